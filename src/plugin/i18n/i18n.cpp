@@ -1,0 +1,78 @@
+#include "plugin/i18n/i18n.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <optional>
+
+namespace orvel {
+namespace {
+
+constexpr const char* kEnglish = "plugin/i18n/resources/en_US.all.json";
+
+std::optional<sdk::i18n::Catalog>& Current() {
+  static std::optional<sdk::i18n::Catalog> catalog;
+  return catalog;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+std::string T(std::string_view id, const Params& params) {
+  return Current() ? Current()->Translate(id, params) : std::string(id);
+}
+
+namespace i18n {
+
+std::string DetectOSLocale() {
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(var);
+    if (value == nullptr || *value == '\0') continue;
+    std::string name(value);
+    name = name.substr(0, name.find_first_of(".@"));  // drop ".UTF-8" and "@modifier"
+    if (name.empty() || name == "C" || name == "POSIX") return "";
+    std::replace(name.begin(), name.end(), '_', '-');
+    return name;
+  }
+  return "";
+}
+
+std::string ChooseCatalog(std::string_view hostLocale, std::string_view osLocale) {
+  for (std::string_view name : sdk::i18n::kCatalogNames) {
+    if (name == hostLocale) return std::string(name);
+  }
+  // A host locale that names no catalog counts as unset: the OS locale decides instead.
+  std::string detected(osLocale);
+  if (auto dash = detected.find('-'); dash != std::string::npos) detected[dash] = '_';
+  detected = Lower(detected);
+  for (std::string_view name : sdk::i18n::kCatalogNames) {
+    if (Lower(name) == detected) return std::string(name);
+  }
+  if (detected == "zh_cn" || detected == "zh_sg") return "zh_Hans";
+  if (detected == "zh_hk" || detected == "zh_tw") return "zh_Hant";
+  if (detected.size() == 2 && std::isalpha(static_cast<unsigned char>(detected[0])) &&
+      std::isalpha(static_cast<unsigned char>(detected[1]))) {
+    for (std::string_view name : sdk::i18n::kCatalogNames) {
+      if (Lower(name.substr(0, 2)) == detected) return std::string(name);
+    }
+  }
+  return "en_US";
+}
+
+sdk::Status Init(std::string_view hostLocale) {
+  std::string name = ChooseCatalog(hostLocale, DetectOSLocale());
+  auto catalog = sdk::i18n::Catalog::Load("plugin/i18n/resources/" + name + ".all.json");
+  // Only English ships so far; the other languages read English until their catalogs exist.
+  if (!catalog && name != "en_US") catalog = sdk::i18n::Catalog::Load(kEnglish);
+  if (!catalog) return catalog.error();
+  Current() = std::move(*catalog);
+  return std::nullopt;
+}
+
+}  // namespace i18n
+}  // namespace orvel

@@ -1,0 +1,86 @@
+// Command-line parsing in the host family's flag grammar: commands with typed flags,
+// per-command help, and the fixed statuses for unknown commands and usage errors.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sdk/error.h"
+
+namespace sdk::cli {
+
+enum class FlagKind { Switch, Text, Int, TextList };
+
+struct Flag {
+  std::string name;  // long name, optionally ", " and a one-letter alias: "namespace, n"
+  FlagKind kind = FlagKind::Switch;
+  std::string usage;  // localized help text
+
+  bool HasValue() const { return kind != FlagKind::Switch; }
+  std::string LongName() const;  // "namespace"
+  std::string Alias() const;     // "n", or empty
+};
+
+class CommandLine;
+
+struct Command {
+  std::string name;
+  std::string usage;        // localized usage line, {{.CLI}} already filled
+  std::string description;  // localized
+  std::string category;     // the namespace, "ov"
+  std::vector<Flag> flags;
+  bool privateOnly = false;  // not offered in public mode
+  std::function<void(const CommandLine&)> action;
+};
+
+// One command's parsed arguments: flag values and positional arguments.
+class CommandLine {
+ public:
+  CommandLine() = default;
+  CommandLine(const Command* command, std::string appName);
+
+  const Command& command() const { return *command_; }
+  const std::string& AppName() const { return appName_; }
+  const std::vector<std::string>& Args() const { return args_; }
+
+  // Was the flag given on the command line (by long name or alias)? A flag the command
+  // does not declare is never set.
+  bool IsSet(std::string_view name) const;
+  bool Bool(std::string_view name) const;
+  std::string String(std::string_view name) const;
+  std::int64_t Int(std::string_view name) const;
+  std::vector<std::string> StringList(std::string_view name) const;
+
+ private:
+  friend Expected<CommandLine> Parse(const Command&, const std::vector<std::string>&,
+                                     std::string);
+  const Flag* Find(std::string_view name) const;
+
+  const Command* command_ = nullptr;
+  std::string appName_;
+  std::vector<std::string> args_;
+  std::map<std::string, std::vector<std::string>, std::less<>> values_;  // by long name
+};
+
+// Parses the arguments that follow the command name. A flag the command does not define,
+// or a value of the wrong kind, is an error whose text follows "Incorrect Usage: ".
+Expected<CommandLine> Parse(const Command& command, const std::vector<std::string>& args,
+                            std::string appName = {});
+
+struct App {
+  std::string name;     // "tarnix orvel"
+  std::string version;  // "1.0.0 (1905130650)"
+  std::string usage;    // one-line description
+  std::vector<Command> commands;
+
+  // Runs the command line `args` (args[0] is the program name) and returns the exit status:
+  // 0 for a command that ran, help and usage errors; 3 for an unknown command.
+  int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) const;
+};
+
+}  // namespace sdk::cli

@@ -1,0 +1,66 @@
+#include "sdk/i18n/i18n.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "sdk/resources/assets.h"
+
+namespace sdk::i18n {
+namespace {
+
+std::string Resource(std::string_view name) { return "i18n/resources/" + std::string(name) + ".all.json"; }
+
+std::optional<Catalog>& Current() {
+  static std::optional<Catalog> catalog;
+  return catalog;
+}
+
+// Catalog names and locales compared as lower-case tags with "-" between the parts.
+std::string Tag(std::string_view name) {
+  std::string tag(name);
+  for (char& c : tag) c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tag;
+}
+
+}  // namespace
+
+std::string T(std::string_view id, const Params& params) {
+  auto& catalog = Current();
+  if (!catalog) {
+    auto loaded = Catalog::Load(Resource("en_US"));
+    if (loaded) catalog = std::move(*loaded);
+  }
+  return catalog ? catalog->Translate(id, params) : Render(id, params);
+}
+
+std::string SdkCatalogFor(std::string_view hostLocale) {
+  if (hostLocale.empty() || hostLocale == "en_US") return "en_US";
+  std::string tag = Tag(hostLocale);
+  if (tag == "zh-cn" || tag == "zh-sg") tag = "zh-hans";
+  if (tag == "zh-hk" || tag == "zh-tw") tag = "zh-hant";
+  // From the most specific form to the least: pt-pt, then pt.
+  while (!tag.empty()) {
+    for (std::string_view name : kCatalogNames) {
+      if (Tag(name).rfind(tag, 0) == 0) return std::string(name);
+    }
+    auto dash = tag.rfind('-');
+    tag = dash == std::string::npos ? "" : tag.substr(0, dash);
+  }
+  return "en_US";
+}
+
+Status UseHostLocale(std::string_view hostLocale) {
+  std::string resource = Resource(SdkCatalogFor(hostLocale));
+  auto text = resources::Asset(resource);
+  // Only English ships so far; the other languages read English until their catalogs exist.
+  if (!text && resource != Resource("en_US")) text = resources::Asset(resource = Resource("en_US"));
+  if (!text) return Error{"Could not load asset '" + resource + "': " + text.error().message};
+  auto loaded = Catalog::Parse(*text);
+  if (!loaded) {
+    return Error{"Could not load translations '" + resource + "': " + loaded.error().message};
+  }
+  Current() = std::move(*loaded);
+  return std::nullopt;
+}
+
+}  // namespace sdk::i18n
