@@ -1,0 +1,26 @@
+#include "plugin/commands/connectors/connector_config_vesk_source.h"
+
+#include "plugin/commands/connectors/vesk_flags.h"
+#include "plugin/commands/definition.h"
+
+namespace orvel {
+
+sdk::cli::Command GetConnectorConfigVeskSourceCommand(std::string_view ns,
+                                                      std::string_view cliName) {
+  sdk::cli::Command command =
+      NewCommand("connector-config-vesk-source", ns, cliName,
+                 "CONNECTOR_CONFIG_VESK_SOURCE_DESCRIPTION", "CONNECTOR_CONFIG_VESK_SOURCE_USAGE");
+  command.flags = {
+      TextFlag("max-tasks", "CONNECTOR_MAX_TASKS"),
+      TextFlag("topic", "CONNECTOR_TOPICS"),
+  };
+  AppendFlags(command.flags, VeskQueueFlags());
+  command.flags.push_back(TextFlag("vesk-record-builder", "CONNECTOR_VESK_BUILDER_TYPE"));
+  AppendFlags(command.flags, VeskConverterFlags());
+  command.flags.push_back(TextFlag("record-key-header", "CONNECTOR_RECORD_KEY_HEADER"));
+  AppendFlags(command.flags, VeskTLSAndOutputFlags());
+  command.privateOnly = true;
+  return command;
+}
+
+}  // namespace orvel

@@ -1,0 +1,15 @@
+// `ov connector-config-vesk-source`: generates the configuration of a Vesk source connector.
+#pragma once
+
+#include <string_view>
+
+#include "sdk/cli/cli.h"
+
+namespace orvel {
+
+// The definition of `connector-config-vesk-source` (texts, flags, availability) for the mode of
+// `cliName`.
+sdk::cli::Command GetConnectorConfigVeskSourceCommand(std::string_view ns,
+                                                      std::string_view cliName);
+
+}  // namespace orvel

@@ -1,0 +1,26 @@
+// Building blocks of command definitions. Texts are given as catalog ids and looked up when
+// the definition is built, so help always speaks the language chosen at start-up.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "plugin/i18n/i18n.h"
+#include "sdk/cli/cli.h"
+
+namespace orvel {
+
+// A command without flags: usage filled with the CLI name, category `ns`.
+sdk::cli::Command NewCommand(std::string name, std::string_view ns, std::string_view cliName,
+                             std::string_view descriptionId, std::string_view usageId);
+
+// Flags by kind. `name` is the long name, optionally followed by ", " and a one-letter alias.
+sdk::cli::Flag SwitchFlag(std::string name, std::string_view usageId, const Params& params = {});
+sdk::cli::Flag TextFlag(std::string name, std::string_view usageId, const Params& params = {});
+sdk::cli::Flag IntFlag(std::string name, std::string_view usageId, const Params& params = {});
+sdk::cli::Flag TextListFlag(std::string name, std::string_view usageId, const Params& params = {});
+
+// `--trace`, the log level of the commands that write the plug-in log to the console.
+sdk::cli::Flag TraceFlag();
+
+}  // namespace orvel

@@ -1,0 +1,14 @@
+// `ov geo-cluster-apikey`: gives the REST address and an API key of this cluster for its use as a
+// destination.
+#pragma once
+
+#include <string_view>
+
+#include "sdk/cli/cli.h"
+
+namespace orvel {
+
+// The definition of `geo-cluster-apikey` (texts, flags, availability) for the mode of `cliName`.
+sdk::cli::Command GetGeoClusterApikeyCommand(std::string_view ns, std::string_view cliName);
+
+}  // namespace orvel

@@ -1,0 +1,13 @@
+// `ov iam-service-id`: shows one IAM service ID bound to an Orvel release.
+#pragma once
+
+#include <string_view>
+
+#include "sdk/cli/cli.h"
+
+namespace orvel {
+
+// The definition of `iam-service-id` (texts, flags, availability) for the mode of `cliName`.
+sdk::cli::Command GetIamServiceIdCommand(std::string_view ns, std::string_view cliName);
+
+}  // namespace orvel

@@ -1,0 +1,13 @@
+// `ov iam-service-id-create`: creates an IAM service ID authorized to an Orvel release.
+#pragma once
+
+#include <string_view>
+
+#include "sdk/cli/cli.h"
+
+namespace orvel {
+
+// The definition of `iam-service-id-create` (texts, flags, availability) for the mode of `cliName`.
+sdk::cli::Command GetIamServiceIdCreateCommand(std::string_view ns, std::string_view cliName);
+
+}  // namespace orvel

@@ -1,0 +1,13 @@
+// `ov iam-service-ids`: lists the IAM service IDs bound to an Orvel release.
+#pragma once
+
+#include <string_view>
+
+#include "sdk/cli/cli.h"
+
+namespace orvel {
+
+// The definition of `iam-service-ids` (texts, flags, availability) for the mode of `cliName`.
+sdk::cli::Command GetIamServiceIdsCommand(std::string_view ns, std::string_view cliName);
+
+}  // namespace orvel
