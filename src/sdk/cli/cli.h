@@ -26,6 +26,9 @@ struct Flag {
   std::string Alias() const;     // "n", or empty
 };
 
+// The help switch ("help, h") that every command accepts besides its own flags.
+const Flag& HelpFlag();
+
 class CommandLine;
 
 struct Command {
@@ -33,9 +36,9 @@ struct Command {
   std::string usage;        // localized usage line, {{.CLI}} already filled
   std::string description;  // localized
   std::string category;     // the namespace, "ov"
-  std::vector<Flag> flags;
+  std::vector<Flag> flags = {};
   bool privateOnly = false;  // not offered in public mode
-  std::function<void(const CommandLine&)> action;
+  std::function<void(const CommandLine&)> action = {};
 };
 
 // One command's parsed arguments: flag values and positional arguments.
@@ -49,7 +52,7 @@ class CommandLine {
   const std::vector<std::string>& Args() const { return args_; }
 
   // Was the flag given on the command line (by long name or alias)? A flag the command
-  // does not declare is never set.
+  // does not declare is never set. Unset flags read as "", 0, false and an empty list.
   bool IsSet(std::string_view name) const;
   bool Bool(std::string_view name) const;
   std::string String(std::string_view name) const;
@@ -57,8 +60,7 @@ class CommandLine {
   std::vector<std::string> StringList(std::string_view name) const;
 
  private:
-  friend Expected<CommandLine> Parse(const Command&, const std::vector<std::string>&,
-                                     std::string);
+  friend Expected<CommandLine> Parse(const Command&, const std::vector<std::string>&, std::string);
   const Flag* Find(std::string_view name) const;
 
   const Command* command_ = nullptr;
@@ -76,7 +78,7 @@ struct App {
   std::string name;     // "tarnix orvel"
   std::string version;  // "1.0.0 (1905130650)"
   std::string usage;    // one-line description
-  std::vector<Command> commands;
+  std::vector<Command> commands = {};
 
   // Runs the command line `args` (args[0] is the program name) and returns the exit status:
   // 0 for a command that ran, help and usage errors; 3 for an unknown command.
