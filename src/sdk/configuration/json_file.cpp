@@ -6,6 +6,8 @@ namespace sdk::configuration {
 
 namespace fs = std::filesystem;
 
+namespace {
+
 Expected<nlohmann::ordered_json> ParseJson(const std::string& text, const fs::path& path) {
   try {
     return nlohmann::ordered_json::parse(text);
@@ -19,6 +21,18 @@ Expected<nlohmann::ordered_json> ParseJson(const std::string& text, const fs::pa
   }
 }
 
+}  // namespace
+
+Expected<nlohmann::ordered_json> ReadJsonObject(const fs::path& path) {
+  auto text = files::ReadFile(path);
+  if (!text) return text.error();
+  auto value = ParseJson(*text, path);
+  if (value && !value->is_object()) {
+    return Error{"invalid JSON in " + path.string() + ": not an object"};
+  }
+  return value;
+}
+
 Expected<nlohmann::ordered_json> LoadJsonObject(const fs::path& path,
                                                 const nlohmann::ordered_json& initial) {
   if (auto err = files::EnsureDir(path.parent_path())) return *err;
@@ -27,13 +41,7 @@ Expected<nlohmann::ordered_json> LoadJsonObject(const fs::path& path,
     if (auto err = WriteJson(path, initial)) return *err;
     return initial;
   }
-  auto text = files::ReadFile(path);
-  if (!text) return text.error();
-  auto value = ParseJson(*text, path);
-  if (value && !value->is_object()) {
-    return Error{"invalid JSON in " + path.string() + ": not an object"};
-  }
-  return value;
+  return ReadJsonObject(path);
 }
 
 Status WriteJson(const fs::path& path, const nlohmann::ordered_json& value) {

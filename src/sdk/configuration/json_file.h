@@ -18,8 +18,7 @@ Expected<nlohmann::ordered_json> LoadJsonObject(const std::filesystem::path& pat
 // Replaces `path` atomically with `value` indented by two spaces, owner read/write only.
 Status WriteJson(const std::filesystem::path& path, const nlohmann::ordered_json& value);
 
-// Decodes `text` as JSON; the error names `path`.
-Expected<nlohmann::ordered_json> ParseJson(const std::string& text,
-                                           const std::filesystem::path& path);
+// Reads the JSON object stored in `path`; the error names the path.
+Expected<nlohmann::ordered_json> ReadJsonObject(const std::filesystem::path& path);
 
 }  // namespace sdk::configuration
