@@ -2,9 +2,12 @@
 // and the plug-in's own settings store.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "sdk/configuration/core_config.h"
 #include "sdk/error.h"
 #include "sdk/plugin/plugin_config.h"
 
@@ -12,22 +15,34 @@ namespace sdk::plugin {
 
 class PluginContext {
  public:
+  // The host configuration is "config.json" in `hostConfigDir`; the settings store is
+  // "config.json" in "plugins/<pluginName>" there. Both report failures to `onError`.
+  PluginContext(const std::filesystem::path& hostConfigDir, std::string_view pluginName,
+                const configuration::ErrorHandler& onError);
+
   std::string CloudName();
   std::string CLIName();  // HOXA_CLI / VERDANE_CLI
   std::string IAMToken();
+  std::string IAMRefreshToken();
   std::string IAMEndpoint();
-  // Obtains a new token from the identity service and stores both tokens in the host file.
-  Expected<std::string> RefreshIAMToken();
   std::string APIEndpoint();
-  std::string Trace();  // HOXA_TRACE / VERDANE_TRACE over the file's value
-  int HTTPTimeout();    // seconds; 0 means none
+  std::string Trace();         // HOXA_TRACE / VERDANE_TRACE over the file's value
+  std::int64_t HTTPTimeout();  // seconds; 0 means none
   bool IsSSLDisabled();
   std::string Locale();
-  PluginConfig& PluginConfig();
+  sdk::plugin::PluginConfig& PluginConfig();
+
+  // Both rewrite the host configuration file, keeping every key the plug-in does not know.
+  void SetIAMToken(const std::string& token);
+  void SetIAMRefreshToken(const std::string& token);
+
+ private:
+  configuration::CoreConfig host_;
+  sdk::plugin::PluginConfig settings_;
 };
 
-// The context for a command run; an unreadable host configuration ends the process with
-// "configuration error: ..." and status 1.
+// The context for a command run; an unreadable host configuration or settings store ends the
+// process with "configuration error: ..." and status 1.
 PluginContext InitPluginContext(std::string_view pluginName);
 
 }  // namespace sdk::plugin

@@ -1,0 +1,34 @@
+#include "sdk/configuration/config_helpers.h"
+
+#include <cstdlib>
+
+namespace sdk::configuration {
+
+namespace fs = std::filesystem;
+
+std::string FirstEnv(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "";
+}
+
+fs::path UserHomeDir() { return FirstEnv({"HOME"}); }
+
+fs::path HomeDir() {
+  std::string home = FirstEnv({"HOXA_HOME", "VERDANE_HOME"});
+  return home.empty() ? UserHomeDir() : fs::path(home);
+}
+
+fs::path ConfigDir() {
+  if (std::string dir = FirstEnv({"HOXA_CONFIG_HOME"}); !dir.empty()) return dir;
+  fs::path home = HomeDir();
+  std::error_code ec;
+  if (fs::exists(home / ".hoxa", ec)) return home / ".hoxa";
+  return home / ".verdane";
+}
+
+fs::path ConfigFilePath() { return ConfigDir() / "config.json"; }
+
+}  // namespace sdk::configuration

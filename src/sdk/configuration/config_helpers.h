@@ -1,0 +1,25 @@
+// Where the host keeps its configuration, and the environment variables that move it.
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+namespace sdk::configuration {
+
+// The value of the first of `names` that is set to a non-empty value; empty when none is.
+std::string FirstEnv(std::initializer_list<const char*> names);
+
+// The operating system's idea of the user's home directory (HOME).
+std::filesystem::path UserHomeDir();
+
+// HOXA_HOME, VERDANE_HOME, else the user's home directory.
+std::filesystem::path HomeDir();
+
+// HOXA_CONFIG_HOME; else ".hoxa" in the home directory when it exists; else ".verdane" there.
+std::filesystem::path ConfigDir();
+
+// "config.json" in the host configuration directory.
+std::filesystem::path ConfigFilePath();
+
+}  // namespace sdk::configuration

@@ -1,0 +1,84 @@
+#include "sdk/files/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace sdk::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+Error SystemError(std::string_view op, const fs::path& path, int err) {
+  return Error{std::string(op) + " " + path.string() + ": " + std::strerror(err)};
+}
+
+Status WriteAll(int fd, std::string_view content) {
+  while (!content.empty()) {
+    ssize_t n = ::write(fd, content.data(), content.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Error{std::strerror(errno)};
+    content.remove_prefix(static_cast<size_t>(n));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Status WriteAtomic(const fs::path& path, std::string_view content, fs::perms mode) {
+  // The temporary file lives beside the target so that the final rename stays on one file
+  // system and is atomic.
+  fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  std::string name = path.filename().string();
+  name.insert(0, 1, '.').append(".tmp-XXXXXX");
+  std::string tmpl = (dir / name).string();
+  int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) return SystemError("create", tmpl, errno);
+
+  Status status = WriteAll(fd, content);
+  if (!status && ::fsync(fd) != 0) status = Error{std::strerror(errno)};
+  if (!status && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) status = Error{std::strerror(errno)};
+  if (::close(fd) != 0 && !status) status = Error{std::strerror(errno)};
+  if (status) {
+    ::unlink(tmpl.c_str());
+    return Error{"write " + path.string() + ": " + status->message};
+  }
+  if (::rename(tmpl.c_str(), path.c_str()) != 0) {
+    Error err = SystemError("rename", path, errno);
+    ::unlink(tmpl.c_str());
+    return err;
+  }
+  return std::nullopt;
+}
+
+Status EnsureDir(const fs::path& dir) {
+  std::vector<fs::path> missing;
+  std::error_code ec;
+  for (fs::path p = dir; !p.empty() && !fs::exists(p, ec) && !ec; p = p.parent_path()) {
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) return SystemError("mkdir", *it, errno);
+    // mkdir honours the umask; the mode must not depend on it.
+    if (::chmod(it->c_str(), 0700) != 0) return SystemError("chmod", *it, errno);
+  }
+  return std::nullopt;
+}
+
+Expected<std::string> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return SystemError("open", path, errno);
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) return SystemError("read", path, errno);
+  return content.str();
+}
+
+}  // namespace sdk::files

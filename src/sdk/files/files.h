@@ -1,0 +1,26 @@
+// Files the plug-in owns: written so that an interrupted write never leaves a partial file,
+// and kept private to the user.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "sdk/error.h"
+
+namespace sdk::files {
+
+constexpr std::filesystem::perms kOwnerReadWrite =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
+// Replaces `path` with `content`: readers see the old file or the new one, never a mix.
+Status WriteAtomic(const std::filesystem::path& path, std::string_view content,
+                   std::filesystem::perms mode = kOwnerReadWrite);
+
+// Creates `dir` and its missing parents with owner-only permissions (0700).
+Status EnsureDir(const std::filesystem::path& dir);
+
+// The whole content of `path`; the error names the path and the system's reason.
+Expected<std::string> ReadFile(const std::filesystem::path& path);
+
+}  // namespace sdk::files

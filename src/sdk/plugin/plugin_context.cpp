@@ -1,0 +1,47 @@
+#include "sdk/plugin/plugin_context.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "sdk/configuration/config_helpers.h"
+
+namespace sdk::plugin {
+
+namespace fs = std::filesystem;
+
+PluginContext::PluginContext(const fs::path& hostConfigDir, std::string_view pluginName,
+                             const configuration::ErrorHandler& onError)
+    : host_(hostConfigDir / "config.json", onError),
+      settings_(hostConfigDir / "plugins" / pluginName / "config.json", onError) {}
+
+std::string PluginContext::CloudName() { return host_.CloudName(); }
+std::string PluginContext::CLIName() {
+  return configuration::FirstEnv({"HOXA_CLI", "VERDANE_CLI"});
+}
+std::string PluginContext::IAMToken() { return host_.IAMToken(); }
+std::string PluginContext::IAMRefreshToken() { return host_.IAMRefreshToken(); }
+std::string PluginContext::IAMEndpoint() { return host_.IAMEndpoint(); }
+std::string PluginContext::APIEndpoint() { return host_.APIEndpoint(); }
+std::int64_t PluginContext::HTTPTimeout() { return host_.HTTPTimeout(); }
+bool PluginContext::IsSSLDisabled() { return host_.SSLDisabled(); }
+std::string PluginContext::Locale() { return host_.Locale(); }
+PluginConfig& PluginContext::PluginConfig() { return settings_; }
+
+std::string PluginContext::Trace() {
+  std::string trace = configuration::FirstEnv({"HOXA_TRACE", "VERDANE_TRACE"});
+  return trace.empty() ? host_.Trace() : trace;
+}
+
+void PluginContext::SetIAMToken(const std::string& token) { host_.SetIAMToken(token); }
+void PluginContext::SetIAMRefreshToken(const std::string& token) {
+  host_.SetIAMRefreshToken(token);
+}
+
+PluginContext InitPluginContext(std::string_view pluginName) {
+  return PluginContext(configuration::ConfigDir(), pluginName, [](const Error& err) {
+    std::cerr << "configuration error: " << err.message << "\n";
+    std::exit(1);
+  });
+}
+
+}  // namespace sdk::plugin
