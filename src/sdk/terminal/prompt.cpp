@@ -44,7 +44,7 @@ Expected<std::string> ReadLine(std::istream& in) {
 // The terminal mode to restore when a signal ends the process during a hidden read.
 termios echoingMode;
 
-extern "C" void RestoreEchoAndExit(int) {
+void RestoreEchoAndExit(int) {
   tcsetattr(STDIN_FILENO, TCSANOW, &echoingMode);
   _exit(2);
 }
@@ -141,8 +141,9 @@ Verdict Convert(const std::string& answer, bool& dest) {
   return std::nullopt;
 }
 
+// Whole numbers, signed or not; the other kinds have their own overloads.
 template <class T>
-requires std::is_integral_v<T> Verdict Convert(const std::string& answer, T& dest) {
+Verdict Convert(const std::string& answer, T& dest) {
   T value{};
   if (!ParseWhole(answer, value)) return kNotNumber;
   dest = value;
@@ -170,8 +171,10 @@ Verdict Convert(const std::string& answer, std::string& dest) {
 
 std::string Shown(const std::string& value) { return value; }
 
-template <class T>
-requires std::is_integral_v<T> std::string Shown(T value) { return std::to_string(value); }
+template <class T>  // whole numbers
+std::string Shown(T value) {
+  return std::to_string(value);
+}
 
 // Shortest round-trip digits, in exponent form when the exponent is below -4 or at least 6
 // (1e+06, 1.5, 0.0001).

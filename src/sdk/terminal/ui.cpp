@@ -47,7 +47,7 @@ Expected<int> UI::selectOne(const std::vector<std::string>& choices, std::string
     return *err;
   }
   auto found = std::find(choices.begin(), choices.end(), chosen);
-  if (chosen.empty() || found == choices.end()) return -1;
+  if (found == choices.end()) return -1;
   return static_cast<int>(found - choices.begin());
 }
 
