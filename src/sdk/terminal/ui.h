@@ -1,0 +1,102 @@
+// The one terminal interface of a plug-in: messages, tables and questions on three streams.
+#pragma once
+
+#include <fmt/printf.h>
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sdk/error.h"
+#include "sdk/terminal/prompt.h"
+#include "sdk/terminal/table.h"
+
+namespace sdk::terminal {
+
+// With arguments the message is a printf-style format; without, it is shown as written, so a
+// "%" in a plain message survives.
+template <class... Args>
+std::string FormatMessage(std::string_view message, const Args&... args) {
+  if constexpr (sizeof...(Args) == 0) {
+    return std::string(message);
+  } else {
+    try {
+      return fmt::sprintf(message, args...);
+    } catch (const fmt::format_error&) {
+      return std::string(message);  // a format that does not fit its arguments is shown as is
+    }
+  }
+}
+
+class UI {
+ public:
+  UI(std::istream& in, std::ostream& out, std::ostream& err, bool inputIsTerminal);
+
+  template <class... Args>
+  void Say(std::string_view message, const Args&... args) {
+    say(FormatMessage(message, args...));
+  }
+  template <class... Args>
+  void Warn(std::string_view message, const Args&... args) {
+    warn(FormatMessage(message, args...));
+  }
+  // On the error stream; the caller decides what happens next.
+  template <class... Args>
+  void Failed(std::string_view message, const Args&... args) {
+    failed(FormatMessage(message, args...));
+  }
+  void Ok();
+
+  // The answer, possibly empty.
+  template <class... Args>
+  Expected<std::string> Ask(std::string_view message, const Args&... args) {
+    return ask(FormatMessage(message, args...), false);
+  }
+  template <class... Args>
+  Expected<std::string> AskForPassword(std::string_view message, const Args&... args) {
+    return ask(FormatMessage(message, args...), true);
+  }
+  // An empty answer is no.
+  template <class... Args>
+  Expected<bool> Confirm(std::string_view message, const Args&... args) {
+    return confirm(false, FormatMessage(message, args...));
+  }
+  template <class... Args>
+  Expected<bool> ConfirmWithDefault(bool defaultAnswer, std::string_view message,
+                                    const Args&... args) {
+    return confirm(defaultAnswer, FormatMessage(message, args...));
+  }
+  // The index of the chosen entry, or -1 for an empty answer.
+  template <class... Args>
+  Expected<int> SelectOne(const std::vector<std::string>& choices, std::string_view message,
+                          const Args&... args) {
+    return selectOne(choices, FormatMessage(message, args...));
+  }
+
+  terminal::Prompt Prompt(std::string message, PromptOptions options = {});
+  terminal::ChoicesPrompt ChoicesPrompt(std::string message, std::vector<std::string> choices,
+                                        PromptOptions options = {});
+  terminal::Table Table(std::vector<std::string> headers);
+
+  // For output that is not a message: JSON documents, file contents.
+  std::ostream& Writer();
+
+ private:
+  void say(const std::string& text);
+  void warn(const std::string& text);
+  void failed(const std::string& text);
+  Expected<std::string> ask(std::string message, bool hidden);
+  Expected<bool> confirm(bool defaultAnswer, std::string message);
+  Expected<int> selectOne(const std::vector<std::string>& choices, std::string message);
+
+  PromptStreams io_;
+  std::ostream& err_;
+};
+
+// The UI of this process on standard input, output and error. The first call decides whether
+// colours are shown.
+UI NewStdUI();
+
+}  // namespace sdk::terminal
