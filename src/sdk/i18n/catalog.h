@@ -32,8 +32,7 @@ class Catalog {
 };
 
 // The ten catalog names, in their canonical order.
-inline constexpr std::string_view kCatalogNames[] = {"de_DE", "en_US", "es_ES", "fr_FR",
-                                                     "it_IT", "ja_JP", "ko_KR", "pt_BR",
-                                                     "zh_Hans", "zh_Hant"};
+inline constexpr std::string_view kCatalogNames[] = {
+    "de_DE", "en_US", "es_ES", "fr_FR", "it_IT", "ja_JP", "ko_KR", "pt_BR", "zh_Hans", "zh_Hant"};
 
 }  // namespace sdk::i18n

@@ -8,7 +8,9 @@
 namespace sdk::i18n {
 namespace {
 
-std::string Resource(std::string_view name) { return "i18n/resources/" + std::string(name) + ".all.json"; }
+std::string Resource(std::string_view name) {
+  return "i18n/resources/" + std::string(name) + ".all.json";
+}
 
 std::optional<Catalog>& Current() {
   static std::optional<Catalog> catalog;
@@ -18,7 +20,8 @@ std::optional<Catalog>& Current() {
 // Catalog names and locales compared as lower-case tags with "-" between the parts.
 std::string Tag(std::string_view name) {
   std::string tag(name);
-  for (char& c : tag) c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : tag)
+    c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return tag;
 }
 

@@ -1,0 +1,59 @@
+#include "plugin/dispatch.h"
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "plugin/config/config.h"
+#include "plugin/i18n/i18n.h"
+#include "plugin/mode.h"
+
+namespace orvel {
+namespace {
+
+[[noreturn]] void FailAndExit(sdk::terminal::UI& ui, const std::string& message) {
+  ui.Failed(message);
+  std::exit(1);
+}
+
+void LoadTarnisConfigOrExit(sdk::terminal::UI& ui) {
+  if (auto err = config::LoadTarnisConfig()) {
+    FailAndExit(ui, T("TARNIS_CONFIG_PROBLEM", {{"Error", err->message}}));
+  }
+}
+
+// Commands whose behaviour has not been built yet fail plainly instead of doing nothing.
+[[noreturn]] void NotAvailable(sdk::terminal::UI& ui, const std::string& name) {
+  FailAndExit(ui, "The '" + name + "' command is not available yet.");
+}
+
+void RunInit(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
+             const sdk::cli::CommandLine& cli) {
+  if (!IsPublicName(context.CloudName())) LoadTarnisConfigOrExit(ui);
+  NotAvailable(ui, cli.command().name);
+}
+
+}  // namespace
+
+void Dispatch(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context, std::string& api,
+              const sdk::cli::CommandLine& cli) {
+  if (cli.AppName().empty() || cli.command().name.empty()) {
+    std::string first = cli.Args().empty() ? "" : cli.Args()[0];
+    FailAndExit(ui, T("COMMAND_NOT_REGISTERED", {{"Command", first}, {"App", cli.AppName()}}));
+  }
+  if (cli.command().name == "init") {
+    RunInit(ui, context, cli);
+    return;
+  }
+  if (api.empty()) {
+    api = config::GetConfig(cli, context.PluginConfig()).APIURL;
+    if (api.empty()) {
+      ui.Failed(T("CONFIG_PROBLEM", {{"Error", "no admin API address is stored; run init first"}}));
+      return;
+    }
+  }
+  if (!IsPublicName(context.CloudName())) LoadTarnisConfigOrExit(ui);
+  NotAvailable(ui, cli.command().name);
+}
+
+}  // namespace orvel

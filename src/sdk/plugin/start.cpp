@@ -1,0 +1,30 @@
+#include "sdk/plugin/start.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+#include "sdk/i18n/i18n.h"
+
+namespace sdk::plugin {
+
+int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args) {
+  bool handshake = args.size() == 1 && args[0] == "SendMetadata";
+  PluginMetadata metadata = plugin.GetMetadata();
+  if (handshake) {
+    metadata.SDKVersion = kSDKVersion;
+    std::string json = EncodeMetadata(metadata);
+    // One write, so the host reads the whole document at once; a failed write has no one
+    // left to report to.
+    [[maybe_unused]] auto written = write(STDOUT_FILENO, json.data(), json.size());
+    return 0;
+  }
+  auto context = InitPluginContext(metadata.Name);
+  if (auto err = i18n::UseHostLocale(context.Locale())) {
+    std::cerr << err->message << "\n";
+    return 1;
+  }
+  return plugin.Run(context, args);
+}
+
+}  // namespace sdk::plugin

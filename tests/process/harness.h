@@ -1,0 +1,58 @@
+// Runs the real orvel executable in a throwaway home and captures what it prints.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace testing_orvel {
+
+struct ProcessResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// A temporary directory holding the host configuration (HOXA_CONFIG_HOME), the private
+// platform configuration (TARNIX_HOME) and the user's home (HOME); removed at the end.
+class TempHome {
+ public:
+  TempHome();
+  ~TempHome();
+  TempHome(const TempHome&) = delete;
+  TempHome& operator=(const TempHome&) = delete;
+
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path HostConfigDir() const { return root_ / "hoxa"; }
+  std::filesystem::path HostConfigFile() const { return HostConfigDir() / "config.json"; }
+  std::filesystem::path SettingsFile() const {
+    return HostConfigDir() / "plugins" / "orvel" / "config.json";
+  }
+  std::filesystem::path TarnixDir() const { return root_ / "tarnix"; }
+
+  void WriteHostConfig(const nlohmann::json& config) const;
+  void WriteSettings(const nlohmann::json& settings) const;
+  // Writes both private platform files ("tarnix.json" and "config.json").
+  void WriteTarnix(const nlohmann::json& tarnix, const nlohmann::json& config) const;
+
+  // Environment of a run: the machine's PATH plus the three directories, plus `extra`.
+  std::map<std::string, std::string> env;
+
+ private:
+  std::filesystem::path root_;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+
+// Runs `program` with `args`, the environment `env` and `input` on standard input.
+ProcessResult Run(const std::string& program, const std::vector<std::string>& args,
+                  const std::map<std::string, std::string>& env, const std::string& input = "");
+
+// Runs the orvel executable in `home`.
+ProcessResult RunOrvel(const TempHome& home, const std::vector<std::string>& args,
+                       const std::string& input = "");
+
+}  // namespace testing_orvel
