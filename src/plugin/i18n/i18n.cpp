@@ -8,8 +8,6 @@
 namespace orvel {
 namespace {
 
-constexpr const char* kEnglish = "plugin/i18n/resources/en_US.all.json";
-
 std::optional<sdk::i18n::Catalog>& Current() {
   static std::optional<sdk::i18n::Catalog> catalog;
   return catalog;
@@ -67,8 +65,6 @@ std::string ChooseCatalog(std::string_view hostLocale, std::string_view osLocale
 sdk::Status Init(std::string_view hostLocale) {
   std::string name = ChooseCatalog(hostLocale, DetectOSLocale());
   auto catalog = sdk::i18n::Catalog::Load("plugin/i18n/resources/" + name + ".all.json");
-  // Only English ships so far; the other languages read English until their catalogs exist.
-  if (!catalog && name != "en_US") catalog = sdk::i18n::Catalog::Load(kEnglish);
   if (!catalog) return catalog.error();
   Current() = std::move(*catalog);
   return std::nullopt;

@@ -55,8 +55,6 @@ std::string SdkCatalogFor(std::string_view hostLocale) {
 Status UseHostLocale(std::string_view hostLocale) {
   std::string resource = Resource(SdkCatalogFor(hostLocale));
   auto text = resources::Asset(resource);
-  // Only English ships so far; the other languages read English until their catalogs exist.
-  if (!text && resource != Resource("en_US")) text = resources::Asset(resource = Resource("en_US"));
   if (!text) return Error{"Could not load asset '" + resource + "': " + text.error().message};
   auto loaded = Catalog::Parse(*text);
   if (!loaded) {
