@@ -69,8 +69,11 @@ std::optional<std::string> DecodeBase64(std::string_view in) {
   return out;
 }
 
+// A key that is absent gives an invalid node, which throws on any question but this one.
+bool IsMap(const YAML::Node& node) { return node && node.IsMap(); }
+
 std::string Text(const YAML::Node& map, const char* key) {
-  if (!map.IsMap() || !map[key]) return "";
+  if (!IsMap(map) || !map[key]) return "";
   return map[key].as<std::string>();
 }
 
@@ -78,7 +81,7 @@ std::string Text(const YAML::Node& map, const char* key) {
 std::optional<YAML::Node> Entry(const YAML::Node& root, const char* list, const std::string& name,
                                 const char* field) {
   const YAML::Node items = root[list];
-  if (!items.IsSequence()) return std::nullopt;
+  if (!items || !items.IsSequence()) return std::nullopt;
   for (const YAML::Node& item : items) {
     if (Text(item, "name") == name) return item[field];
   }
@@ -108,7 +111,7 @@ sdk::Status ReadCluster(const YAML::Node& cluster, const std::string& name, cons
     return sdk::Error{
         fmt::format("server \"{}\" of {} is not an http or https address", cfg.server, owner)};
   }
-  cfg.insecureSkipTLSVerify = cluster.IsMap() && cluster["insecure-skip-tls-verify"] &&
+  cfg.insecureSkipTLSVerify = IsMap(cluster) && cluster["insecure-skip-tls-verify"] &&
                               cluster["insecure-skip-tls-verify"].as<bool>();
   auto ca = Pem(cluster, "certificate-authority", dir, owner);
   if (!ca) return ca.error();
@@ -164,7 +167,7 @@ sdk::Expected<fs::path> KubeConfigPath() {
 sdk::Expected<KubeConfig> ParseKubeConfig(std::string_view yaml, const fs::path& dir) {
   try {
     const YAML::Node root = YAML::Load(std::string(yaml));
-    if (!root.IsMap()) return sdk::Error{"not a kubeconfig: no settings found"};
+    if (!IsMap(root)) return sdk::Error{"not a kubeconfig: no settings found"};
     const std::string context = Text(root, "current-context");
     if (context.empty()) return sdk::Error{"no current context is set"};
     const auto ctx = Entry(root, "contexts", context, "context");
