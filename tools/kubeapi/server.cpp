@@ -191,6 +191,7 @@ sdk::Expected<std::unique_ptr<Server>> Server::Start(Options options, int port) 
                 [&opts](const httplib::Request& req, httplib::Response& res) {
                   ListServices(req, res, opts, req.matches[1]);
                 });
+  s->http_->set_tcp_nodelay(true);  // headers and body go out as two writes
   s->http_->set_error_handler([](const httplib::Request& req, httplib::Response& res) {
     if (res.status == 404) Fail(res, 404, "NotFound", "the server could not find " + req.path);
   });
