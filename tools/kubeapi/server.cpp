@@ -7,6 +7,7 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -39,8 +40,9 @@ void Fail(httplib::Response& res, int code, const std::string& reason, const std
 
 // "key=value" (or "key==value") terms joined by commas, all of which must hold; nullopt when
 // malformed.
-std::optional<std::map<std::string, std::string>> ParseSelector(const std::string& selector) {
-  std::map<std::string, std::string> terms;
+using Terms = std::vector<std::pair<std::string, std::string>>;
+std::optional<Terms> ParseSelector(const std::string& selector) {
+  Terms terms;
   if (selector.empty()) return terms;
   const auto bad = [](char c) {
     return !std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_' &&
@@ -56,7 +58,7 @@ std::optional<std::map<std::string, std::string>> ParseSelector(const std::strin
         std::any_of(value.begin(), value.end(), bad)) {
       return std::nullopt;
     }
-    terms[key] = value;
+    terms.emplace_back(key, value);
   }
   return terms;
 }
