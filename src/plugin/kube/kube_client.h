@@ -1,0 +1,44 @@
+// The little of the Kubernetes API that init needs: listing services by label.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "plugin/kube/kube_config.h"
+#include "sdk/error.h"
+
+namespace orvel::kube {
+
+struct ServicePort {
+  std::string name;
+  int32_t nodePort = 0;  // 0 when the port is not exposed on the nodes
+};
+
+struct Service {
+  std::string name;
+  std::string ns;  // metadata.namespace
+  std::map<std::string, std::string> labels;
+  std::string type;  // spec.type, e.g. "NodePort"
+  std::vector<ServicePort> ports;
+};
+
+class KubeClient {
+ public:
+  explicit KubeClient(KubeConfig config) : config_(std::move(config)) {}
+
+  // Services of `ns` (of every namespace when empty) matching `labelSelector`, e.g.
+  // "app=x,component=y". A refusal carries the HTTP status and the API server's message.
+  sdk::Expected<std::vector<Service>> ListServices(const std::string& ns,
+                                                   const std::string& labelSelector) const;
+
+ private:
+  KubeConfig config_;
+};
+
+// A client for the current context of the user's kubeconfig (see KubeConfigPath).
+sdk::Expected<KubeClient> GetKubeClientSet();
+
+}  // namespace orvel::kube

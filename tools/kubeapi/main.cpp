@@ -1,0 +1,91 @@
+// kubeapi: a stand-in Kubernetes API server listing services, for tests and the demo.
+//
+//   kubeapi --services FILE [--port N] [--plain | --cert-out FILE] [--token T]
+//           [--basic USER:PASS] [--client-ca FILE] [--allowed-namespaces NS,NS]
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "kubeapi/server.h"
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  return in.good() || in.eof();
+}
+
+int Usage(const std::string& problem) {
+  std::cerr << "kubeapi: " << problem << "\n"
+            << "usage: kubeapi --services FILE [--port N] [--plain | --cert-out FILE]\n"
+            << "               [--token T] [--basic USER:PASS] [--client-ca FILE]\n"
+            << "               [--allowed-namespaces NS,NS]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  kubeapi::Options options;
+  std::string servicesFile, certOut, clientCAFile;
+  int port = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--plain") {
+      options.plain = true;
+      continue;
+    }
+    if (i + 1 == argc) return Usage("missing value or unknown option: " + arg);
+    const std::string value = argv[++i];
+    if (arg == "--services")
+      servicesFile = value;
+    else if (arg == "--port")
+      port = std::atoi(value.c_str());
+    else if (arg == "--cert-out")
+      certOut = value;
+    else if (arg == "--token")
+      options.token = value;
+    else if (arg == "--basic")
+      options.basic = value;
+    else if (arg == "--client-ca")
+      clientCAFile = value;
+    else if (arg == "--allowed-namespaces") {
+      std::istringstream list(value);
+      for (std::string ns; std::getline(list, ns, ',');) options.allowedNamespaces.push_back(ns);
+    } else {
+      return Usage("unknown option: " + arg);
+    }
+  }
+  if (servicesFile.empty()) return Usage("--services is required");
+
+  std::string text;
+  if (!ReadFile(servicesFile, text)) return Usage("cannot read " + servicesFile);
+  auto services = kubeapi::ParseServices(text);
+  if (!services) return Usage(services.error().message);
+  options.services = std::move(*services);
+  if (!clientCAFile.empty() && !ReadFile(clientCAFile, options.clientCAPem)) {
+    return Usage("cannot read " + clientCAFile);
+  }
+
+  auto server = kubeapi::Server::Start(std::move(options), port);
+  if (!server) {
+    std::cerr << "kubeapi: " << server.error().message << "\n";
+    return 1;
+  }
+  if (!certOut.empty() && !(*server)->caPem().empty()) {
+    std::ofstream out(certOut, std::ios::binary | std::ios::trunc);
+    out << (*server)->caPem();
+    if (!out.flush()) {
+      std::cerr << "kubeapi: cannot write " << certOut << "\n";
+      return 1;
+    }
+  }
+  std::cout << "listening on " << (*server)->url() << std::endl;
+  (*server)->Wait();
+  return 0;
+}

@@ -1,0 +1,224 @@
+#include "kubeapi/server.h"
+
+#include <fmt/format.h>
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+
+#include "kubeapi/certs.h"
+
+namespace kubeapi {
+namespace {
+
+using nlohmann::json;
+
+std::string Base64(const std::string& in) {
+  std::string out(4 * ((in.size() + 2) / 3), '\0');
+  EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                  reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size()));
+  return out;
+}
+
+json Status(int code, const std::string& reason, const std::string& message) {
+  return {{"kind", "Status"},    {"apiVersion", "v1"}, {"metadata", json::object()},
+          {"status", "Failure"}, {"message", message}, {"reason", reason},
+          {"code", code}};
+}
+
+void Fail(httplib::Response& res, int code, const std::string& reason, const std::string& message) {
+  res.status = code;
+  res.set_content(Status(code, reason, message).dump(), "application/json");
+}
+
+// "key=value" (or "key==value") terms joined by commas, all of which must hold; nullopt when
+// malformed.
+using Terms = std::vector<std::pair<std::string, std::string>>;
+std::optional<Terms> ParseSelector(const std::string& selector) {
+  Terms terms;
+  if (selector.empty()) return terms;
+  const auto bad = [](char c) {
+    return !std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_' &&
+           c != '/';
+  };
+  std::istringstream in(selector);
+  for (std::string term; std::getline(in, term, ',');) {
+    const size_t eq = term.find('=');
+    if (eq == std::string::npos) return std::nullopt;
+    const std::string key = term.substr(0, eq);
+    const std::string value = term.substr(term.compare(eq, 2, "==") == 0 ? eq + 2 : eq + 1);
+    if (key.empty() || std::any_of(key.begin(), key.end(), bad) ||
+        std::any_of(value.begin(), value.end(), bad)) {
+      return std::nullopt;
+    }
+    terms.emplace_back(key, value);
+  }
+  return terms;
+}
+
+json ToJson(const Service& s) {
+  json ports = json::array();
+  for (const Port& p : s.ports) {
+    json port = {{"name", p.name}, {"protocol", "TCP"}};
+    if (p.nodePort != 0) port["nodePort"] = p.nodePort;
+    ports.push_back(port);
+  }
+  return {{"metadata", {{"name", s.name}, {"namespace", s.ns}, {"labels", s.labels}}},
+          {"spec", {{"type", s.type}, {"ports", ports}}}};
+}
+
+// Who the request authenticated as, for the texts of refusals.
+std::string UserOf(const httplib::Request& req, const Options& options) {
+  if (req.ssl) {
+    if (X509* cert = SSL_get1_peer_certificate(req.ssl)) {
+      char cn[256] = "";
+      X509_NAME_get_text_by_NID(X509_get_subject_name(cert), NID_commonName, cn, sizeof cn);
+      X509_free(cert);
+      if (*cn) return cn;
+    }
+  }
+  if (!options.basic.empty()) return options.basic.substr(0, options.basic.find(':'));
+  if (!options.token.empty()) return "token-user";
+  return "system:anonymous";
+}
+
+void ListServices(const httplib::Request& req, httplib::Response& res, const Options& options,
+                  const std::string& ns) {
+  const std::string auth = req.get_header_value("Authorization");
+  if ((!options.token.empty() && auth != "Bearer " + options.token) ||
+      (!options.basic.empty() && auth != "Basic " + Base64(options.basic))) {
+    return Fail(res, 401, "Unauthorized", "Unauthorized");
+  }
+  const auto& allowed = options.allowedNamespaces;
+  if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), ns) == allowed.end()) {
+    const std::string scope =
+        ns.empty() ? "at the cluster scope" : fmt::format("in the namespace \"{}\"", ns);
+    return Fail(res, 403, "Forbidden",
+                fmt::format("services is forbidden: User \"{}\" cannot list resource \"services\" "
+                            "in API group \"\" {}",
+                            UserOf(req, options), scope));
+  }
+  const std::string selector = req.get_param_value("labelSelector");
+  const auto terms = ParseSelector(selector);
+  if (!terms) {
+    return Fail(
+        res, 400, "BadRequest",
+        fmt::format("unable to parse requirement: invalid label selector \"{}\"", selector));
+  }
+  json items = json::array();
+  for (const Service& s : options.services) {
+    const bool match = std::all_of(terms->begin(), terms->end(), [&](const auto& term) {
+      const auto it = s.labels.find(term.first);
+      return it != s.labels.end() && it->second == term.second;
+    });
+    if ((ns.empty() || s.ns == ns) && match) items.push_back(ToJson(s));
+  }
+  const json list = {{"kind", "ServiceList"},
+                     {"apiVersion", "v1"},
+                     {"metadata", {{"resourceVersion", "1"}}},
+                     {"items", items}};
+  res.set_content(list.dump(), "application/json");
+}
+
+std::unique_ptr<httplib::Server> MakeTLSServer(const KeyPair& server, const std::string& clientCA) {
+  using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
+  Bio certBio(BIO_new_mem_buf(server.certPem.data(), -1), &BIO_free);
+  Bio keyBio(BIO_new_mem_buf(server.keyPem.data(), -1), &BIO_free);
+  std::unique_ptr<X509, decltype(&X509_free)> cert(
+      PEM_read_bio_X509(certBio.get(), nullptr, nullptr, nullptr), &X509_free);
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+      PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
+  X509_STORE* store = nullptr;  // the server takes it over
+  if (!clientCA.empty()) {
+    Bio caBio(BIO_new_mem_buf(clientCA.data(), static_cast<int>(clientCA.size())), &BIO_free);
+    store = X509_STORE_new();
+    int loaded = 0;
+    while (X509* ca = PEM_read_bio_X509(caBio.get(), nullptr, nullptr, nullptr)) {
+      loaded += X509_STORE_add_cert(store, ca);
+      X509_free(ca);
+    }
+    if (loaded == 0) {
+      X509_STORE_free(store);
+      return nullptr;
+    }
+  }
+  return std::make_unique<httplib::SSLServer>(cert.get(), key.get(), store);
+}
+
+}  // namespace
+
+sdk::Expected<std::vector<Service>> ParseServices(const std::string& text) {
+  try {
+    std::vector<Service> services;
+    for (const json& j : json::parse(text)) {
+      Service s{j.at("namespace").get<std::string>(),
+                j.at("name").get<std::string>(),
+                j.value("labels", std::map<std::string, std::string>()),
+                j.value("type", "ClusterIP"),
+                {}};
+      for (const json& p : j.value("ports", json::array())) {
+        s.ports.push_back({p.value("name", ""), p.value("nodePort", 0)});
+      }
+      services.push_back(std::move(s));
+    }
+    return services;
+  } catch (const json::exception& e) {
+    return sdk::Error{std::string("bad services file: ") + e.what()};
+  }
+}
+
+sdk::Expected<std::unique_ptr<Server>> Server::Start(Options options, int port) {
+  std::unique_ptr<Server> s(new Server());
+  s->options_ = std::move(options);
+  if (s->options_.plain) {
+    s->http_ = std::make_unique<httplib::Server>();
+  } else {
+    const KeyPair ca = MakeCA("kubeapi-ca");
+    s->caPem_ = ca.certPem;
+    s->http_ = MakeTLSServer(IssueCert(ca, "kubeapi", Use::kServer), s->options_.clientCAPem);
+    if (!s->http_ || !s->http_->is_valid()) return sdk::Error{"cannot set up TLS (client CA?)"};
+  }
+  const Options& opts = s->options_;
+  s->http_->Get("/api/v1/services", [&opts](const httplib::Request& req, httplib::Response& res) {
+    ListServices(req, res, opts, "");
+  });
+  s->http_->Get("/api/v1/namespaces/([^/]+)/services",
+                [&opts](const httplib::Request& req, httplib::Response& res) {
+                  ListServices(req, res, opts, req.matches[1]);
+                });
+  s->http_->set_tcp_nodelay(true);  // headers and body go out as two writes
+  s->http_->set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+    if (res.status == 404) Fail(res, 404, "NotFound", "the server could not find " + req.path);
+  });
+
+  s->port_ = port == 0 ? s->http_->bind_to_any_port("127.0.0.1")
+                       : (s->http_->bind_to_port("127.0.0.1", port) ? port : -1);
+  if (s->port_ <= 0) return sdk::Error{fmt::format("cannot listen on 127.0.0.1:{}", port)};
+  s->thread_ = std::thread([http = s->http_.get()] { http->listen_after_bind(); });
+  return s;
+}
+
+Server::~Server() {
+  if (!thread_.joinable()) return;
+  // stop() is lost on a server that has not begun to listen yet.
+  while (!http_->is_running()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  http_->stop();
+  thread_.join();
+}
+
+std::string Server::url() const {
+  return fmt::format("{}://127.0.0.1:{}", options_.plain ? "http" : "https", port_);
+}
+
+void Server::Wait() { thread_.join(); }
+
+}  // namespace kubeapi

@@ -1,0 +1,65 @@
+// A stand-in for the Kubernetes API server: lists services from a fixed set, filtered by
+// namespace and label selector, behind the authentication a cluster would ask for.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sdk/error.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace kubeapi {
+
+struct Port {
+  std::string name;
+  int nodePort = 0;
+};
+
+struct Service {
+  std::string ns;
+  std::string name;
+  std::map<std::string, std::string> labels;
+  std::string type;
+  std::vector<Port> ports;
+};
+
+// A JSON array of {namespace, name, labels{}, type, ports:[{name, nodePort}]}.
+sdk::Expected<std::vector<Service>> ParseServices(const std::string& json);
+
+struct Options {
+  std::vector<Service> services;
+  bool plain = false;       // HTTP instead of HTTPS
+  std::string token;        // when set, "Authorization: Bearer <token>" is required
+  std::string basic;        // when set ("user:pass"), that basic authentication is required
+  std::string clientCAPem;  // when set, a client certificate signed by this CA is required
+  std::vector<std::string> allowedNamespaces;  // when set, any other listing is forbidden (403)
+};
+
+class Server {
+ public:
+  // Listens on 127.0.0.1:port (0: a free port) and serves on a thread of its own.
+  static sdk::Expected<std::unique_ptr<Server>> Start(Options options, int port = 0);
+  ~Server();  // stops serving
+
+  std::string url() const;  // "https://127.0.0.1:PORT", or http with Options::plain
+  // The CA that signed the server's certificate, for the client to trust (empty when plain).
+  const std::string& caPem() const { return caPem_; }
+  void Wait();  // until the server stops
+
+ private:
+  Server() = default;
+
+  Options options_;
+  std::string caPem_;
+  std::unique_ptr<httplib::Server> http_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace kubeapi
