@@ -20,10 +20,12 @@
 #include "adminapi/cert.h"
 
 namespace adminapi {
-namespace {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
+
+// The service's state; outside an anonymous namespace because Server::Impl holds it.
+namespace state {
 
 constexpr int kBrokers = 3;
 
@@ -57,6 +59,12 @@ struct Reply {
   int status;
   std::string message;
 };
+
+}  // namespace state
+
+namespace {
+
+using namespace state;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -153,6 +161,10 @@ std::string RecordedRequest::Header(const std::string& lowerName) const {
 }
 
 struct Server::Impl {
+  using Topic = state::Topic;
+  using Group = state::Group;
+  using Partition = state::Partition;
+
   Options options;
   std::unique_ptr<httplib::Server> http;
   std::thread thread;
@@ -454,6 +466,7 @@ struct Server::Impl {
       std::function<void(const httplib::Request&, httplib::Response&)> f) {
     return [this, f](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mu);
+      if (!req.path.starts_with("/__")) Record(req);
       try {
         f(req, res);
       } catch (const Reply& r) {
@@ -479,13 +492,13 @@ struct Server::Impl {
     std::optional<Fault> fault;
     {
       std::lock_guard lock(mu);
-      Record(req);
       auto it = std::find_if(faults.begin(), faults.end(), [&](const Fault& f) {
         return f.path == req.path && (f.method.empty() || f.method == req.method);
       });
       if (it == faults.end()) return httplib::Server::HandlerResponse::Unhandled;
       fault = *it;
       faults.erase(it);
+      Record(req);  // before its body is read: a faulted request is kept without body
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
     res.status = fault->status;

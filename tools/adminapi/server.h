@@ -14,9 +14,9 @@ namespace adminapi {
 struct Options {
   int port = 0;  // 0: any free port
   bool tls = false;
-  std::string certFile, keyFile;  // for TLS; a self-signed pair is made when both are empty
-  int seed = 0;                   // demo topics (and two demo groups) to start with
-  bool incidentIds = false;       // error bodies carry an "incident_id", as the public service's do
+  std::string certFile{}, keyFile{};  // for TLS; a self-signed pair is made when both are empty
+  int seed = 0;                       // demo topics (and two demo groups) to start with
+  bool incidentIds = false;  // error bodies carry an "incident_id", as the public service's do
   int defaultPerPage = 20;
 };
 
@@ -25,8 +25,8 @@ struct RecordedRequest {
   std::string path;    // decoded
   std::string target;  // as sent: path and query
   std::multimap<std::string, std::string> query;
-  std::multimap<std::string, std::string> headers;  // names in lower case
-  std::string body;
+  std::multimap<std::string, std::string> headers;  // names in lower case; empty values dropped
+  std::string body;                                 // empty for a request answered by a Fault
 
   std::string Header(const std::string& lowerName) const;
 };
