@@ -621,8 +621,6 @@ std::string Server::URL() const {
   return fmt::format("{}://127.0.0.1:{}", impl_->options.tls ? "https" : "http", impl_->port);
 }
 
-std::string Server::CertFile() const { return impl_->certFile; }
-
 void Server::Inject(Fault fault) {
   std::lock_guard lock(impl_->mu);
   impl_->faults.push_back(std::move(fault));
@@ -631,11 +629,6 @@ void Server::Inject(Fault fault) {
 std::vector<RecordedRequest> Server::Requests() const {
   std::lock_guard lock(impl_->mu);
   return impl_->requests;
-}
-
-void Server::ClearRequests() {
-  std::lock_guard lock(impl_->mu);
-  impl_->requests.clear();
 }
 
 }  // namespace adminapi

@@ -55,12 +55,10 @@ class Server {
   void Wait();
 
   int Port() const;
-  std::string URL() const;       // "http(s)://127.0.0.1:PORT"
-  std::string CertFile() const;  // the certificate served over TLS
+  std::string URL() const;  // "http(s)://127.0.0.1:PORT"
 
   void Inject(Fault fault);
   std::vector<RecordedRequest> Requests() const;
-  void ClearRequests();
 
  private:
   struct Impl;

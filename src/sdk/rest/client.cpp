@@ -144,8 +144,6 @@ Client::~Client() = default;
 Client::Client(Client&&) noexcept = default;
 Client& Client::operator=(Client&&) noexcept = default;
 
-const Header& Client::DefaultHeader() const { return impl_->defaultHeader; }
-
 DoResult Client::Do(const Request& request, const Target& success, const Target& error) {
   DoResult result;
   CURL* curl = impl_->curl;

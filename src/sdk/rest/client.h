@@ -78,8 +78,6 @@ class Client {
   // of Do: the caller finds it there. Any other failure body gives an ErrorResponse.
   DoResult Do(const Request& request, const Target& success = {}, const Target& error = {});
 
-  const Header& DefaultHeader() const;
-
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

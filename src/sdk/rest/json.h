@@ -42,15 +42,6 @@ Status Decode(const nlohmann::json& value, std::vector<T>& out) {
   return std::nullopt;
 }
 
-template <class T>
-Status Decode(const nlohmann::json& value, std::optional<T>& out) {
-  if (value.is_null()) return std::nullopt;
-  T inner{};
-  if (auto err = Decode(value, inner)) return err;
-  out = std::move(inner);
-  return std::nullopt;
-}
-
 // Reads the members of one object into fields; unknown members are ignored and missing
 // ones leave their field as it was. The first failure is kept.
 class Fields {
