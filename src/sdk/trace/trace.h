@@ -1,0 +1,56 @@
+// The request trace of the host family: requests and responses of the HTTP client, with
+// secrets masked, written to standard error or a file as the host's trace setting says.
+#pragma once
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace sdk::trace {
+
+inline constexpr std::string_view kPrivateDataHidden = "[PRIVATE DATA HIDDEN]";
+inline constexpr std::string_view kMultipartHidden = "[MULTIPART/FORM-DATA CONTENT HIDDEN]";
+
+// Hides credentials in a wire dump: Authorization and X-Auth* header values, secret
+// query/form values and secret JSON string members.
+std::string MaskSecrets(std::string_view dump);
+
+// "2019-05-13T06:50:12+02:00" in the local zone ("Z" when the offset is zero).
+std::string FormatTime(std::chrono::system_clock::time_point at);
+
+class Printer {
+ public:
+  // Writes to `out`, which must outlive the printer.
+  explicit Printer(std::ostream& out);
+
+  // The destination for the host's trace setting: none for "" and "false", `errorStream`
+  // for "true" (both compared without regard to case), else the setting is a file path
+  // opened for appending and created owner-only. A file that cannot be opened falls back
+  // to `errorStream`, which is told why.
+  static std::unique_ptr<Printer> ForSetting(std::string_view setting, std::ostream& errorStream);
+
+  // Writes `text`, adding a newline when it lacks one.
+  void Print(std::string_view text);
+
+  // The REQUEST block: heading, start time and the masked dump. `head` is the request line
+  // and headers, `body` what followed; a multipart body is never shown.
+  void Request(std::chrono::system_clock::time_point start, std::string_view head,
+               std::string_view body);
+
+  // The RESPONSE block: heading, time of receipt, elapsed time and the masked dump.
+  void Response(std::chrono::system_clock::time_point received,
+                std::chrono::system_clock::duration elapsed, std::string_view dump);
+
+  bool WritesToFile() const { return file_ != nullptr; }
+  // Closes the trace file; later output is dropped. Nothing to do for standard error.
+  void Close();
+
+ private:
+  std::unique_ptr<std::ofstream> file_;
+  std::ostream* out_ = nullptr;
+};
+
+}  // namespace sdk::trace

@@ -1,0 +1,142 @@
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "sdk/terminal/color.h"
+#include "sdk/trace/trace.h"
+
+namespace {
+
+using sdk::trace::MaskSecrets;
+using sdk::trace::Printer;
+
+struct MaskCase {
+  const char* name;
+  std::string in;
+  std::string want;
+};
+
+class Masking : public testing::TestWithParam<MaskCase> {};
+
+TEST_P(Masking, HidesSecretsOnly) { EXPECT_EQ(MaskSecrets(GetParam().in), GetParam().want); }
+
+const std::string H = "[PRIVATE DATA HIDDEN]";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Masking,
+    testing::Values(
+        MaskCase{"Authorization",
+                 "GET / HTTP/1.1\r\nAuthorization: Bearer abc.def\r\nAccept: x\r\n",
+                 "GET / HTTP/1.1\r\nAuthorization: " + H + "\r\nAccept: x\r\n"},
+        MaskCase{
+            "XAuthVariants", "X-Auth-Refresh-Token: r1\nX-Auth: r2\nX-Auth-User-Token: a b\n",
+            "X-Auth-Refresh-Token: " + H + "\nX-Auth: " + H + "\nX-Auth-User-Token: " + H + "\n"},
+        MaskCase{"HeaderNameMustStartLine", "Via: Authorization: x\n", "Via: Authorization: x\n"},
+        MaskCase{"BlankInNameIsNoHeader", "X-Auth x: y\n", "X-Auth x: y\n"},
+        MaskCase{"FormKeepsOtherFields", "refresh_token=abc&x=1", "refresh_token=" + H + "&x=1"},
+        MaskCase{"QueryWordsAnyCase", "a=1&PassWord=p&apikey=k&passcode=c&b=2",
+                 "a=1&PassWord=" + H + "&apikey=" + H + "&passcode=" + H + "&b=2"},
+        MaskCase{"QueryValueRunsToEndOfDump", "GET /x?token=t HTTP/1.1\r\nHost: h\r\n",
+                 "GET /x?token=" + H},
+        MaskCase{"NotFollowedByEquals", "tokens=1&token_type=bearer", "tokens=1&token_type=bearer"},
+        MaskCase{"JSONSecretMembers",
+                 R"({"apikey": "k1", "api_key":"k2","refresh_token":"r","Password":"p"})",
+                 R"({"apikey":")" + H + R"(", "api_key":")" + H + R"(","refresh_token":")" + H +
+                     R"(","Password":")" + H + R"("})"},
+        MaskCase{"JSONTokenTypeAndOthersStay", R"({"token_type":"bearer","name":"token","n":1})",
+                 R"({"token_type":"bearer","name":"token","n":1})"},
+        MaskCase{"JSONNonStringValueStays", R"({"token":123,"apiKey":"s"})",
+                 R"({"token":123,"apiKey":")" + H + R"("})"},
+        MaskCase{"JSONEscapedQuoteInSecret", R"({"access_token":"a\"b","x":"y"})",
+                 R"({"access_token":")" + H + R"(","x":"y"})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Printer, SettingChoosesDestination) {
+  std::ostringstream err;
+  EXPECT_EQ(Printer::ForSetting("", err), nullptr);
+  EXPECT_EQ(Printer::ForSetting("FALSE", err), nullptr);
+  auto printer = Printer::ForSetting("TRUE", err);
+  ASSERT_NE(printer, nullptr);
+  printer->Print("line");
+  EXPECT_EQ(err.str(), "line\n");
+  EXPECT_FALSE(printer->WritesToFile());
+}
+
+TEST(Printer, FileIsOwnerOnlyAndAppended) {
+  auto dir = std::filesystem::temp_directory_path() / ("trace-test-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "Trace.LOG").string();
+  std::ostringstream err;
+  for (const char* text : {"one", "two\n"}) {
+    auto printer = Printer::ForSetting(path, err);
+    ASSERT_TRUE(printer->WritesToFile());
+    printer->Print(text);
+    printer->Close();
+  }
+  std::ifstream in(path);
+  std::stringstream content;
+  content << in.rdbuf();
+  EXPECT_EQ(content.str(), "one\ntwo\n");
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(err.str(), "");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Printer, UnopenableFileFallsBackToErrorStream) {
+  std::ostringstream err;
+  auto printer = Printer::ForSetting("/nonexistent-dir/trace.log", err);
+  ASSERT_NE(printer, nullptr);
+  printer->Print("after");
+  EXPECT_EQ(err.str(),
+            "An error occurred when creating log file '/nonexistent-dir/trace.log':\n"
+            "open /nonexistent-dir/trace.log: No such file or directory\n\nafter\n");
+}
+
+TEST(Printer, FramesRequestAndResponse) {
+  sdk::terminal::SetColorsEnabled(false);
+  std::ostringstream out;
+  Printer printer(out);
+  auto at = std::chrono::system_clock::now();
+  std::string stamp = sdk::trace::FormatTime(at);
+  printer.Request(at, "POST /t HTTP/1.1\r\nContent-Type: application/json\r\n\r\n", R"({"a":1})");
+  printer.Request(at, "POST /u HTTP/1.1\r\ncontent-type: multipart/form-data; b=x\r\n\r\n", "FILE");
+  printer.Response(at, std::chrono::milliseconds(1400), "HTTP/1.1 200 OK\r\n\r\n");
+  EXPECT_EQ(out.str(),
+            "\nREQUEST: [" + stamp +
+                "]\nPOST /t HTTP/1.1\r\nContent-Type: application/json\r\n\r\n{\"a\":1}\n"
+                "\nREQUEST: [" +
+                stamp +
+                "]\nPOST /u HTTP/1.1\r\ncontent-type: multipart/form-data; b=x\r\n\r\n"
+                "[MULTIPART/FORM-DATA CONTENT HIDDEN]\n"
+                "\nRESPONSE: [" +
+                stamp + "] Elapsed: 1400ms\nHTTP/1.1 200 OK\r\n\r\n\n");
+}
+
+TEST(FormatTime, RFC3339WithLocalOffset) {
+  std::string saved = getenv("TZ") ? getenv("TZ") : "";
+  auto at = std::chrono::system_clock::from_time_t(1557723012);  // 2019-05-13T04:50:12Z
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  EXPECT_EQ(sdk::trace::FormatTime(at), "2019-05-13T06:50:12+02:00");
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  EXPECT_EQ(sdk::trace::FormatTime(at), "2019-05-13T04:50:12Z");
+  setenv("TZ", "<-0330>3:30", 1);
+  tzset();
+  EXPECT_EQ(sdk::trace::FormatTime(at), "2019-05-13T01:20:12-03:30");
+  if (saved.empty()) {
+    unsetenv("TZ");
+  } else {
+    setenv("TZ", saved.c_str(), 1);
+  }
+  tzset();
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// A local stand-in of an Orvel admin API: topics and consumer groups kept in memory, spoken
+// to over plain HTTP or HTTPS with the requests, bodies, error bodies and Link paging of the
+// real service. Tests run it in-process; the adminapi executable runs it alone.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace adminapi {
+
+struct Options {
+  int port = 0;  // 0: any free port
+  bool tls = false;
+  std::string certFile{}, keyFile{};  // for TLS; a self-signed pair is made when both are empty
+  int seed = 0;                       // demo topics (and two demo groups) to start with
+  bool incidentIds = false;  // error bodies carry an "incident_id", as the public service's do
+  int defaultPerPage = 20;
+};
+
+struct RecordedRequest {
+  std::string method;
+  std::string path;    // decoded
+  std::string target;  // as sent: path and query
+  std::multimap<std::string, std::string> query;
+  std::multimap<std::string, std::string> headers;  // names in lower case; empty values dropped
+  std::string body;                                 // empty for a request answered by a Fault
+
+  std::string Header(const std::string& lowerName) const;
+};
+
+// The next request to `path` (and `method`, when given) gets this answer instead.
+struct Fault {
+  std::string method;
+  std::string path;
+  int status = 500;
+  std::string contentType = "application/json";
+  std::string body;
+  int delayMs = 0;
+};
+
+class Server {
+ public:
+  explicit Server(Options options);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Binds 127.0.0.1 and serves on a background thread; the error text on failure.
+  std::optional<std::string> Start();
+  void Stop();
+  // Blocks while serving.
+  void Wait();
+
+  int Port() const;
+  std::string URL() const;  // "http(s)://127.0.0.1:PORT"
+
+  void Inject(Fault fault);
+  std::vector<RecordedRequest> Requests() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace adminapi
