@@ -4,12 +4,12 @@
 #include "plugin/i18n/i18n.h"
 #include "plugin/models/common.h"
 #include "plugin/models/topics.h"
-#include "sdk/rest/json.h"
+#include "sdk/json/json.h"
 
 namespace {
 
 using namespace orvel;
-using sdk::rest::EncodeJSON;
+using sdk::json::EncodeJSON;
 
 TEST(RecordJSON, KeyOrderAndOmittedEmpties) {
   models::TopicDetail t;
@@ -36,7 +36,7 @@ TEST(RecordJSON, EscapesMarkupCharacters) {
 }
 
 TEST(RecordJSON, DecodeMatchesKeysWithoutCaseAndIgnoresUnknown) {
-  auto j = sdk::rest::ParseJSON(
+  auto j = sdk::json::ParseJSON(
       R"({"NAME":"t","Partition_Count":2,"extra":{"x":1},"partition_summaries":[
           {"topic_name":"t","partition_id":1,"leader":2,"replicas":[2,0],"insyncreplicas":[2]}]})");
   ASSERT_TRUE(j);
@@ -52,18 +52,18 @@ TEST(RecordJSON, DecodeMatchesKeysWithoutCaseAndIgnoresUnknown) {
 
 TEST(RecordJSON, DecodeRejectsWrongTypes) {
   models::TopicDetail t;
-  auto err = models::Decode(*sdk::rest::ParseJSON(R"({"partition_count":"3"})"), t);
+  auto err = models::Decode(*sdk::json::ParseJSON(R"({"partition_count":"3"})"), t);
   ASSERT_TRUE(err);
   EXPECT_NE(err->message.find("partition_count"), std::string::npos);
 }
 
 TEST(APIError, NumberCodeKeptAsWritten) {
   models::APIError e;
-  ASSERT_FALSE(models::Decode(*sdk::rest::ParseJSON(R"({"error_code":40100,"message":"m"})"), e));
+  ASSERT_FALSE(models::Decode(*sdk::json::ParseJSON(R"({"error_code":40100,"message":"m"})"), e));
   EXPECT_EQ(e.Code, "40100");
   EXPECT_FALSE(e.empty());
   models::APIError quoted;
-  EXPECT_TRUE(models::Decode(*sdk::rest::ParseJSON(R"({"error_code":"404"})"), quoted));
+  EXPECT_TRUE(models::Decode(*sdk::json::ParseJSON(R"({"error_code":"404"})"), quoted));
 }
 
 TEST(APIError, Texts) {

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "sdk/rest/json.h"
+#include "sdk/json/json.h"
 #include "sdk/rest/url.h"
 
 namespace orvel::api {
@@ -23,7 +23,7 @@ Target Into(T& record) {
   Target t;
   t.decode = [&record](const nlohmann::json& j) {
     using models::Decode;
-    using sdk::rest::Decode;
+    using sdk::json::Decode;
     return Decode(j, record);
   };
   return t;

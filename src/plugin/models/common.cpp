@@ -1,7 +1,7 @@
 #include "plugin/models/common.h"
 
 #include "plugin/i18n/i18n.h"
-#include "sdk/rest/json.h"
+#include "sdk/json/json.h"
 
 namespace orvel::models {
 namespace {
@@ -32,7 +32,7 @@ std::string APIError::Text() const {
 
 sdk::Status Decode(const nlohmann::json& value, APIError& out) {
   NumberText code{out.Code};
-  return sdk::rest::Fields(value)
+  return sdk::json::Fields(value)
       .Read("error_code", code)
       .Read("message", out.Message)
       .Read("incident_id", out.IncidentID)
@@ -40,7 +40,7 @@ sdk::Status Decode(const nlohmann::json& value, APIError& out) {
 }
 
 sdk::Status Decode(const nlohmann::json& value, Status& out) {
-  return sdk::rest::Fields(value).Read("status", out.Status).status();
+  return sdk::json::Fields(value).Read("status", out.Status).status();
 }
 
 }  // namespace orvel::models

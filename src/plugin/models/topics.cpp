@@ -1,12 +1,12 @@
 #include "plugin/models/topics.h"
 
-#include "sdk/rest/json.h"
+#include "sdk/json/json.h"
 
 namespace orvel::models {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using sdk::rest::Fields;
+using sdk::json::Fields;
 
 void PutIf(Json& j, const char* key, const std::string& v) {
   if (!v.empty()) j[key] = v;

@@ -43,7 +43,7 @@ std::string EncodeMetadata(const PluginMetadata& m) {
                             {"Flags", flags},
                             {"Hidden", c.Hidden}});
   }
-  return json::Marshal(Json{{"Name", m.Name},
+  return json::EncodeJSON(Json{{"Name", m.Name},
                             {"Aliases", List(m.Aliases)},
                             {"Version", Version(m.Version)},
                             {"MinCliVersion", Version(m.MinCliVersion)},

@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "sdk/rest/json.h"
+#include "sdk/json/json.h"
 
 namespace sdk::rest {
 namespace {
@@ -163,7 +163,7 @@ DoResult Client::Do(const Request& request, const Target& success, const Target&
   } else if (const auto* raw = std::get_if<std::string>(&request.body)) {
     body = *raw;
   } else if (const auto* value = std::get_if<nlohmann::ordered_json>(&request.body)) {
-    body = EncodeJSON(*value);
+    body = json::EncodeJSON(*value);
   } else {
     hasBody = false;
   }
@@ -243,7 +243,7 @@ DoResult Client::Do(const Request& request, const Target& success, const Target&
     } else if (success.decode) {
       if (r.body.empty()) {
         result.error = Error{"empty response body"};
-      } else if (auto parsed = ParseJSON(r.body); !parsed) {
+      } else if (auto parsed = json::ParseJSON(r.body); !parsed) {
         result.error = parsed.error();
       } else {
         result.error = success.decode(*parsed);
@@ -252,7 +252,7 @@ DoResult Client::Do(const Request& request, const Target& success, const Target&
     return result;
   }
   if (!r.body.empty() && error.decode) {
-    auto parsed = ParseJSON(r.body);
+    auto parsed = json::ParseJSON(r.body);
     if (parsed && !error.decode(*parsed)) return result;
   }
   result.error = ErrorResponse(r.statusCode, r.body);

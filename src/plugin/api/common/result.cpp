@@ -5,7 +5,7 @@
 
 #include "plugin/i18n/i18n.h"
 #include "plugin/ovlog/ovlog.h"
-#include "sdk/rest/json.h"
+#include "sdk/json/json.h"
 
 namespace orvel::api {
 namespace {
@@ -89,7 +89,7 @@ void Result::DoRequest(APIClient& client, const sdk::rest::Request& request) {
       *text->out = buffer;
       Err = failure;
     } else if (auto* decode = std::get_if<Decoder>(&Value)) {
-      auto parsed = sdk::rest::ParseJSON(buffer);
+      auto parsed = sdk::json::ParseJSON(buffer);
       sdk::Status decoded = parsed ? (*decode)(*parsed) : sdk::Status(parsed.error());
       Err = failure ? failure : decoded;
     } else {
