@@ -4,12 +4,30 @@
 #include <functional>
 #include <map>
 
+#include "plugin/api/new_client.h"
 #include "plugin/config/config.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/mode.h"
+#include "plugin/ovlog/ovlog.h"
+#include "plugin/token_check.h"
 
 namespace orvel {
 namespace {
+
+// What a command implementation may be handed.
+struct Collaborators {
+  sdk::terminal::UI& ui;
+  api::APIClient& api;
+  sdk::plugin::PluginContext& context;
+};
+
+using Binding = std::function<void(Collaborators&, const sdk::cli::CommandLine&)>;
+
+// Command name to implementation. Each command object lives for one call.
+const std::map<std::string, Binding, std::less<>>& Bindings() {
+  static const std::map<std::string, Binding, std::less<>> table = {};
+  return table;
+}
 
 [[noreturn]] void FailAndExit(sdk::terminal::UI& ui, const std::string& message) {
   ui.Failed(message);
@@ -29,7 +47,11 @@ void LoadTarnisConfigOrExit(sdk::terminal::UI& ui) {
 
 void RunInit(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
              const sdk::cli::CommandLine& cli) {
-  if (!IsPublicName(context.CloudName())) LoadTarnisConfigOrExit(ui);
+  if (IsPublicName(context.CloudName())) {
+    checkandRefreshToken(ui, context);
+  } else {
+    LoadTarnisConfigOrExit(ui);
+  }
   NotAvailable(ui, cli.command().name);
 }
 
@@ -52,8 +74,21 @@ void Dispatch(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context, std::s
       return;
     }
   }
-  if (!IsPublicName(context.CloudName())) LoadTarnisConfigOrExit(ui);
-  NotAvailable(ui, cli.command().name);
+  if (IsPublicName(context.CloudName())) {
+    checkandRefreshToken(ui, context);
+  } else {
+    LoadTarnisConfigOrExit(ui);
+  }
+  auto client = api::NewAPIClientFromConfig(api, context);
+  auto binding = Bindings().find(cli.command().name);
+  if (binding == Bindings().end()) NotAvailable(ui, cli.command().name);
+  Collaborators collaborators{ui, *client, context};
+  binding->second(collaborators, cli);
+}
+
+void CleanUp() {
+  ovlog::Flush();
+  api::CloseTrace();
 }
 
 }  // namespace orvel

@@ -14,4 +14,7 @@ namespace orvel {
 void Dispatch(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context, std::string& api,
               const sdk::cli::CommandLine& cli);
 
+// Runs when the command returns: writes out the plug-in log and closes the request trace.
+void CleanUp();
+
 }  // namespace orvel

@@ -90,6 +90,7 @@ int OrvelPlugin::Run(sdk::plugin::PluginContext& context, const std::vector<std:
   } catch (const std::exception& e) {
     Recover(e.what());
   }
+  CleanUp();
   return status;
 }
 

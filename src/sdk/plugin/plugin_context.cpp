@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "sdk/authentication/iam_refresh.h"
 #include "sdk/configuration/config_helpers.h"
 
 namespace sdk::plugin {
@@ -30,6 +31,22 @@ PluginConfig& PluginContext::PluginConfig() { return settings_; }
 std::string PluginContext::Trace() {
   std::string trace = configuration::FirstEnv({"HOXA_TRACE", "VERDANE_TRACE"});
   return trace.empty() ? host_.Trace() : trace;
+}
+
+Expected<std::string> PluginContext::RefreshIAMToken() {
+  std::string endpoint = configuration::FirstEnv({"IAM_ENDPOINT"});
+  if (endpoint.empty()) endpoint = IAMEndpoint();
+  if (endpoint.empty()) return Error{"IAM endpoint is not set"};
+  auto response = authentication::RequestToken(endpoint, IAMRefreshToken(),
+                                               authentication::DeploymentClientCredentials());
+  if (!response) return response.error();
+  std::string token = response->TokenType + " " + response->AccessToken;
+  auto first = token.find_first_not_of(" \t\r\n");
+  auto last = token.find_last_not_of(" \t\r\n");
+  token = first == std::string::npos ? "" : token.substr(first, last - first + 1);
+  SetIAMToken(token);
+  SetIAMRefreshToken(response->RefreshToken);
+  return token;
 }
 
 void PluginContext::SetIAMToken(const std::string& token) { host_.SetIAMToken(token); }

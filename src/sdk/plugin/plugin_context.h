@@ -25,6 +25,9 @@ class PluginContext {
   std::string IAMToken();
   std::string IAMRefreshToken();
   std::string IAMEndpoint();
+  // Obtains a new token from the identity service (IAM_ENDPOINT over IAMEndpoint) and stores
+  // both tokens in the host configuration; returns the new token text.
+  Expected<std::string> RefreshIAMToken();
   std::string APIEndpoint();
   std::string Trace();         // HOXA_TRACE / VERDANE_TRACE over the file's value
   std::int64_t HTTPTimeout();  // seconds; 0 means none

@@ -1,0 +1,84 @@
+#include "sdk/authentication/iam_refresh.h"
+
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "sdk/authentication/iam_token.h"
+#include "sdk/i18n/i18n.h"
+#include "sdk/json/json.h"
+#include "sdk/rest/client.h"
+
+namespace sdk::authentication {
+namespace {
+
+std::string EnvOr(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+// The identity service's error body, when it carries an error code.
+Error RemoteError(int status, const std::string& body) {
+  auto parsed = json::ParseJSON(body);
+  std::string code, message, details;
+  if (parsed && parsed->is_object() &&
+      !json::Fields(*parsed)
+           .Read("errorCode", code)
+           .Read("errorMessage", message)
+           .Read("errorDetails", details)
+           .status() &&
+      !code.empty()) {
+    std::string text = details.empty() ? message : details;
+    if (code == "VDNIM0407E") return Error{i18n::T("Invalid token: ") + text};
+    return Error{
+        i18n::T("Remote server error. Status code: {{.StatusCode}}, error code: {{.ErrorCode}}, "
+                "message: {{.Message}}",
+                {{"StatusCode", std::to_string(status)}, {"ErrorCode", code}, {"Message", text}})};
+  }
+  return Error{
+      fmt::format("Error response from server. Status code: {}; message: {}", status, body)};
+}
+
+}  // namespace
+
+ClientCredentials DeploymentClientCredentials() {
+  return {EnvOr("IAM_CLIENT_ID", IAM_CLIENT_ID), EnvOr("IAM_CLIENT_SECRET", IAM_CLIENT_SECRET)};
+}
+
+Expected<TokenResponse> RequestToken(const std::string& endpoint, const std::string& refreshToken,
+                                     const ClientCredentials& client) {
+  rest::Request request{
+      .method = "POST",
+      .url = endpoint + "/identity/token",
+      .header = {{"Authorization", {"Basic " + Base64Encode(client.id + ":" + client.secret)}},
+                 {"Accept", {"application/json"}}},
+      .query = {},
+      .form = {{"grant_type", {"refresh_token"}},
+               {"refresh_token", {refreshToken}},
+               {"response_type", {"cloud_iam"}}},
+      .body = {}};
+  // A plain client: no trace (the exchange carries secrets), no time limit, normal TLS checks.
+  rest::Client http;
+  std::string body;
+  auto result = http.Do(request, rest::Target{.buffer = &body, .decode = nullptr});
+  int status = result.response.statusCode;
+  if (status >= 200 && status <= 299) {
+    if (result.error) return *result.error;
+    if (body.empty()) return Error{"empty response body"};
+    auto parsed = json::ParseJSON(body);
+    if (!parsed) return parsed.error();
+    TokenResponse token;
+    if (auto err = json::Fields(*parsed)
+                       .Read("access_token", token.AccessToken)
+                       .Read("refresh_token", token.RefreshToken)
+                       .Read("token_type", token.TokenType)
+                       .status()) {
+      return *err;
+    }
+    return token;
+  }
+  if (status == 0) return result.error.value_or(Error{"no response from the identity service"});
+  return RemoteError(status, result.response.body);
+}
+
+}  // namespace sdk::authentication

@@ -1,0 +1,28 @@
+// Exchanging a refresh token for a new access token at the identity service.
+#pragma once
+
+#include <string>
+
+#include "sdk/error.h"
+
+namespace sdk::authentication {
+
+struct TokenResponse {
+  std::string AccessToken;
+  std::string RefreshToken;
+  std::string TokenType;
+};
+
+// The OAuth client the host family authenticates as: deployment settings, overridable by
+// the environment variables IAM_CLIENT_ID and IAM_CLIENT_SECRET.
+struct ClientCredentials {
+  std::string id;
+  std::string secret;
+};
+ClientCredentials DeploymentClientCredentials();
+
+// POST ENDPOINT/identity/token with the refresh-token grant.
+Expected<TokenResponse> RequestToken(const std::string& endpoint, const std::string& refreshToken,
+                                     const ClientCredentials& client);
+
+}  // namespace sdk::authentication
