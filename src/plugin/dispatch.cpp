@@ -6,6 +6,8 @@
 
 #include "plugin/api/new_client.h"
 #include "plugin/commands/init.h"
+#include "plugin/commands/topic.h"
+#include "plugin/commands/topics.h"
 #include "plugin/config/config.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/kube/kube_client.h"
@@ -27,7 +29,11 @@ using Binding = std::function<void(Collaborators&, const sdk::cli::CommandLine&)
 
 // Command name to implementation. Each command object lives for one call.
 const std::map<std::string, Binding, std::less<>>& Bindings() {
-  static const std::map<std::string, Binding, std::less<>> table = {};
+  static const std::map<std::string, Binding, std::less<>> table = {
+      {"topics",
+       [](Collaborators& c, const auto& cli) { Topics(c.ui, c.api, c.context).Run(cli); }},
+      {"topic", [](Collaborators& c, const auto& cli) { Topic(c.ui, c.api, c.context).Run(cli); }},
+  };
   return table;
 }
 

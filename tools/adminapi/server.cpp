@@ -12,6 +12,7 @@
 #include <mutex>
 #include <random>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include <fmt/format.h>
@@ -175,6 +176,7 @@ struct Server::Impl {
   std::map<std::string, Group> groups;
   std::vector<RecordedRequest> requests;
   std::vector<Fault> faults;
+  std::set<std::int64_t> offlineBrokers;
   std::atomic<int> incidents{0};
 
   // Call with `mu` held.
@@ -266,11 +268,16 @@ struct Server::Impl {
     ordered_json summaries = ordered_json::array();
     for (std::size_t i = 0; i < t.partitions.size(); ++i) {
       const Partition& p = t.partitions[i];
+      std::vector<std::int64_t> inSync;
+      std::copy_if(p.replicas.begin(), p.replicas.end(), std::back_inserter(inSync),
+                   [&](std::int64_t b) { return !offlineBrokers.contains(b); });
+      std::int64_t leader = p.leader;
+      if (offlineBrokers.contains(leader)) leader = inSync.empty() ? -1 : inSync.front();
       summaries.push_back({{"topic_name", name},
                            {"partition_id", i},
-                           {"leader", p.leader},
+                           {"leader", leader},
                            {"replicas", p.replicas},
-                           {"inSyncReplicas", p.replicas}});
+                           {"inSyncReplicas", inSync}});
     }
     ordered_json configs = ordered_json::array();
     for (const auto& [k, v] : t.configs) {
@@ -616,6 +623,15 @@ std::string Server::URL() const {
 void Server::Inject(Fault fault) {
   std::lock_guard lock(impl_->mu);
   impl_->faults.push_back(std::move(fault));
+}
+
+void Server::SetBrokerOnline(int broker, bool online) {
+  std::lock_guard lock(impl_->mu);
+  if (online) {
+    impl_->offlineBrokers.erase(broker);
+  } else {
+    impl_->offlineBrokers.insert(broker);
+  }
 }
 
 std::vector<RecordedRequest> Server::Requests() const {

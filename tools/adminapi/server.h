@@ -58,6 +58,9 @@ class Server {
   std::string URL() const;  // "http(s)://127.0.0.1:PORT"
 
   void Inject(Fault fault);
+  // A broker that is down drops out of every in-sync replica list, and the partitions it
+  // led are led by their first in-sync replica (-1 when none is left).
+  void SetBrokerOnline(int broker, bool online);
   std::vector<RecordedRequest> Requests() const;
 
  private:

@@ -1,6 +1,7 @@
 // Dispatch of an application's command line, and the help texts it prints.
 #include <algorithm>
 #include <ostream>
+#include <sstream>
 #include <utility>
 
 #include "sdk/cli/cli.h"
@@ -99,6 +100,12 @@ int unknownTopic(std::ostream& err, const std::string& name) {
 }
 
 }  // namespace
+
+std::string CommandHelp(const Command& command, const std::string& appName) {
+  std::ostringstream out;
+  writeCommandHelp(out, appName, command);
+  return out.str();
+}
 
 int App::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) const {
   if (args.size() < 2 || args[1] == "-h" || args[1] == "--help") {

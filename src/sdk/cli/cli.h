@@ -74,6 +74,9 @@ class CommandLine {
 Expected<CommandLine> Parse(const Command& command, const std::vector<std::string>& args,
                             std::string appName = {});
 
+// The help of one command as `help COMMAND` shows it, for commands that print it themselves.
+std::string CommandHelp(const Command& command, const std::string& appName);
+
 struct App {
   std::string name;     // "tarnix orvel"
   std::string version;  // "1.0.0 (1905130650)"
