@@ -112,6 +112,25 @@ TEST_F(TopicsTest, SinglePageAndEmptyResult) {
   EXPECT_EQ(QueryValue(requests[1], "topic_filter"), "nomatch*");
 }
 
+TEST_F(TopicsTest, SpeaksTheHostLanguage) {
+  Start(3);
+  Private();
+  struct Case {
+    const char* locale;
+    const char* listing;
+    const char* empty;
+  } cases[] = {
+      {"fr_FR", "Nom du topic   \ndemo-topic-1   \n", "OK\nAucun topic trouvé.\n"},
+      {"ja_JP", "トピック名   \ndemo-topic-1   \n", "OK\nトピックが見つかりません。\n"},
+  };
+  for (const auto& c : cases) {
+    home_.WriteHostConfig({{"CloudName", ""}, {"Locale", c.locale}});
+    auto one = RunOrvel(home_, {"topics", "--filter", "demo-topic-1"});
+    EXPECT_EQ(one.out, std::string(c.listing) + "OK\n") << c.locale;
+    EXPECT_EQ(RunOrvel(home_, {"topics", "-f", "nomatch*"}).out, c.empty) << c.locale;
+  }
+}
+
 TEST_F(TopicsTest, JsonIsOneRequestAndTheBodyOnly) {
   Start(45);
   Private();
