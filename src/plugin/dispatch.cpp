@@ -70,7 +70,8 @@ void Dispatch(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context, std::s
   if (api.empty()) {
     api = config::GetConfig(cli, context.PluginConfig()).APIURL;
     if (api.empty()) {
-      ui.Failed(T("CONFIG_PROBLEM", {{"Error", "no admin API address is stored; run init first"}}));
+      // No error stands behind an address never stored; say what is missing instead.
+      ui.Failed(T("CONFIG_PROBLEM", {{"Error", T("INIT_NO_OV_ENDPOINT")}}));
       return;
     }
   }

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <functional>
 
-#include "kubeapi/certs.h"
+#include "common/tls.h"
 #include "kubeapi/server.h"
 #include "plugin/kube/kube_client.h"
 
@@ -56,9 +56,9 @@ std::string Names(const std::vector<orvel::kube::Service>& services) {
 class KubeClientTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    clientCA_ = kubeapi::MakeCA("client-ca");
-    alice_ = kubeapi::IssueCert(clientCA_, "alice", kubeapi::Use::kClient);
-    mallory_ = kubeapi::IssueCert(kubeapi::MakeCA("rogue-ca"), "mallory", kubeapi::Use::kClient);
+    clientCA_ = standin::MakeCA("client-ca");
+    alice_ = standin::IssueCert(clientCA_, "alice", standin::Use::kClient);
+    mallory_ = standin::IssueCert(standin::MakeCA("rogue-ca"), "mallory", standin::Use::kClient);
   }
 
   static KubeConfig Trusting(const kubeapi::Server& server) {
@@ -67,7 +67,7 @@ class KubeClientTest : public ::testing::Test {
     return config;
   }
 
-  static inline kubeapi::KeyPair clientCA_, alice_, mallory_;
+  static inline standin::KeyPair clientCA_, alice_, mallory_;
 };
 
 TEST_F(KubeClientTest, ListsByNamespaceAndLabels) {
@@ -108,7 +108,7 @@ TEST_F(KubeClientTest, ListsByNamespaceAndLabels) {
 }
 
 TEST_F(KubeClientTest, AuthenticatesAndVerifiesTheServer) {
-  const kubeapi::KeyPair otherCA = kubeapi::MakeCA("other-ca");
+  const standin::KeyPair otherCA = standin::MakeCA("other-ca");
   const struct {
     const char* name;
     std::function<void(kubeapi::Options&)> server;

@@ -17,7 +17,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "adminapi/cert.h"
+#include "common/tls.h"
 
 namespace adminapi {
 
@@ -169,7 +169,6 @@ struct Server::Impl {
   std::unique_ptr<httplib::Server> http;
   std::thread thread;
   int port = 0;
-  std::string certFile, keyFile, tempDir;
 
   mutable std::mutex mu;
   std::map<std::string, Topic> topics;
@@ -572,27 +571,20 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->options = std::move(options);
 }
 
-Server::~Server() {
-  Stop();
-  if (!impl_->tempDir.empty()) std::filesystem::remove_all(impl_->tempDir);
-}
+Server::~Server() { Stop(); }
 
 std::optional<std::string> Server::Start() {
   Impl& s = *impl_;
   if (s.options.tls) {
-    s.certFile = s.options.certFile;
-    s.keyFile = s.options.keyFile;
-    if (s.certFile.empty() && s.keyFile.empty()) {
-      std::string dir = (std::filesystem::temp_directory_path() / "adminapi-XXXXXX").string();
-      if (mkdtemp(dir.data()) == nullptr) return "could not make a temporary directory";
-      s.tempDir = dir;
-      if (auto err = WriteSelfSignedCertificate(dir)) return err;
-      s.certFile = dir + "/cert.pem";
-      s.keyFile = dir + "/key.pem";
+    if (s.options.certFile.empty()) {
+      s.http = standin::MakeTLSServer(
+          standin::IssueCert(standin::MakeCA("adminapi-ca"), "adminapi", standin::Use::kServer),
+          "");
+    } else {
+      s.http = std::make_unique<httplib::SSLServer>(s.options.certFile.c_str(),
+                                                    s.options.keyFile.c_str());
     }
-    auto tls = std::make_unique<httplib::SSLServer>(s.certFile.c_str(), s.keyFile.c_str());
-    if (!tls->is_valid()) return "could not load the certificate " + s.certFile;
-    s.http = std::move(tls);
+    if (!s.http || !s.http->is_valid()) return std::string("could not set up TLS");
   } else {
     s.http = std::make_unique<httplib::Server>();
   }

@@ -13,7 +13,7 @@
 #include <optional>
 #include <sstream>
 
-#include "kubeapi/certs.h"
+#include "common/tls.h"
 
 namespace kubeapi {
 namespace {
@@ -127,31 +127,6 @@ void ListServices(const httplib::Request& req, httplib::Response& res, const Opt
   res.set_content(list.dump(), "application/json");
 }
 
-std::unique_ptr<httplib::Server> MakeTLSServer(const KeyPair& server, const std::string& clientCA) {
-  using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
-  Bio certBio(BIO_new_mem_buf(server.certPem.data(), -1), &BIO_free);
-  Bio keyBio(BIO_new_mem_buf(server.keyPem.data(), -1), &BIO_free);
-  std::unique_ptr<X509, decltype(&X509_free)> cert(
-      PEM_read_bio_X509(certBio.get(), nullptr, nullptr, nullptr), &X509_free);
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-      PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
-  X509_STORE* store = nullptr;  // the server takes it over
-  if (!clientCA.empty()) {
-    Bio caBio(BIO_new_mem_buf(clientCA.data(), static_cast<int>(clientCA.size())), &BIO_free);
-    store = X509_STORE_new();
-    int loaded = 0;
-    while (X509* ca = PEM_read_bio_X509(caBio.get(), nullptr, nullptr, nullptr)) {
-      loaded += X509_STORE_add_cert(store, ca);
-      X509_free(ca);
-    }
-    if (loaded == 0) {
-      X509_STORE_free(store);
-      return nullptr;
-    }
-  }
-  return std::make_unique<httplib::SSLServer>(cert.get(), key.get(), store);
-}
-
 }  // namespace
 
 sdk::Expected<std::vector<Service>> ParseServices(const std::string& text) {
@@ -180,9 +155,10 @@ sdk::Expected<std::unique_ptr<Server>> Server::Start(Options options, int port) 
   if (s->options_.plain) {
     s->http_ = std::make_unique<httplib::Server>();
   } else {
-    const KeyPair ca = MakeCA("kubeapi-ca");
+    const standin::KeyPair ca = standin::MakeCA("kubeapi-ca");
     s->caPem_ = ca.certPem;
-    s->http_ = MakeTLSServer(IssueCert(ca, "kubeapi", Use::kServer), s->options_.clientCAPem);
+    s->http_ = standin::MakeTLSServer(standin::IssueCert(ca, "kubeapi", standin::Use::kServer),
+                                      s->options_.clientCAPem);
     if (!s->http_ || !s->http_->is_valid()) return sdk::Error{"cannot set up TLS (client CA?)"};
   }
   const Options& opts = s->options_;

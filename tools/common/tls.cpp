@@ -1,5 +1,6 @@
-#include "kubeapi/certs.h"
+#include "common/tls.h"
 
+#include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
@@ -9,7 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace kubeapi {
+namespace standin {
 namespace {
 
 using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
@@ -19,7 +20,7 @@ using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
 // OpenSSL fails here only when memory runs out; a test tool has nothing better to do then.
 void Check(bool ok, const char* what) {
   if (ok) return;
-  std::fprintf(stderr, "kubeapi: %s failed\n", what);
+  std::fprintf(stderr, "stand-in: %s failed\n", what);
   std::abort();
 }
 
@@ -117,4 +118,29 @@ KeyPair IssueCert(const KeyPair& ca, const std::string& commonName, Use use) {
   return {CertPem(cert.get()), KeyPem(key.get())};
 }
 
-}  // namespace kubeapi
+std::unique_ptr<httplib::Server> MakeTLSServer(const KeyPair& server, const std::string& clientCA) {
+  using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
+  Bio certBio(BIO_new_mem_buf(server.certPem.data(), -1), &BIO_free);
+  Bio keyBio(BIO_new_mem_buf(server.keyPem.data(), -1), &BIO_free);
+  std::unique_ptr<X509, decltype(&X509_free)> cert(
+      PEM_read_bio_X509(certBio.get(), nullptr, nullptr, nullptr), &X509_free);
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+      PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
+  X509_STORE* store = nullptr;  // the server takes it over
+  if (!clientCA.empty()) {
+    Bio caBio(BIO_new_mem_buf(clientCA.data(), static_cast<int>(clientCA.size())), &BIO_free);
+    store = X509_STORE_new();
+    int loaded = 0;
+    while (X509* ca = PEM_read_bio_X509(caBio.get(), nullptr, nullptr, nullptr)) {
+      loaded += X509_STORE_add_cert(store, ca);
+      X509_free(ca);
+    }
+    if (loaded == 0) {
+      X509_STORE_free(store);
+      return nullptr;
+    }
+  }
+  return std::make_unique<httplib::SSLServer>(cert.get(), key.get(), store);
+}
+
+}  // namespace standin
