@@ -5,8 +5,10 @@
 #include <map>
 
 #include "plugin/api/new_client.h"
+#include "plugin/commands/init.h"
 #include "plugin/config/config.h"
 #include "plugin/i18n/i18n.h"
+#include "plugin/kube/kube_client.h"
 #include "plugin/mode.h"
 #include "plugin/ovlog/ovlog.h"
 #include "plugin/token_check.h"
@@ -49,10 +51,17 @@ void RunInit(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
              const sdk::cli::CommandLine& cli) {
   if (IsPublicName(context.CloudName())) {
     checkandRefreshToken(ui, context);
-  } else {
-    LoadTarnisConfigOrExit(ui);
+    InitCmd(ui, nullptr, context, api::NewAPIClientFromConfig, nullptr).Run(cli);
+    return;
   }
-  NotAvailable(ui, cli.command().name);
+  LoadTarnisConfigOrExit(ui);
+  auto kubeClient = kube::GetKubeClientSet();
+  if (!kubeClient) {
+    ui.Failed(
+        T("INIT_KUBECTL_FAILURE", {{"Error", kubeClient.error().message}, {"CLI", "tarnix"}}));
+    return;
+  }
+  InitCmd(ui, &*kubeClient, context, api::NewAPIClientFromConfig, &config::TarnisConfig()).Run(cli);
 }
 
 }  // namespace

@@ -3,11 +3,42 @@
 
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
+#include "plugin/api/new_client.h"
+#include "plugin/config/config.h"
+#include "plugin/kube/kube_client.h"
 #include "sdk/cli/cli.h"
+#include "sdk/plugin/plugin_context.h"
+#include "sdk/terminal/ui.h"
 
 namespace orvel {
 
 // The definition of `init` (texts, flags, availability) for the mode of `cliName`.
 sdk::cli::Command GetInitCommand(std::string_view ns, std::string_view cliName);
+
+// Finds the admin API of one release or instance, proves that it answers and stores its
+// address in the plug-in settings for every later command.
+class InitCmd {
+ public:
+  // `kubeClient` and `tarnisConfig` exist on the private platform only, null otherwise.
+  InitCmd(sdk::terminal::UI& ui, const kube::KubeClient* kubeClient,
+          sdk::plugin::PluginContext& pluginContext, api::APIClientProvider apiClientProvider,
+          const nlohmann::json* tarnisConfig);
+
+  void Run(const sdk::cli::CommandLine& cli);
+
+ private:
+  // The release's admin API service found through Kubernetes.
+  void runPrivate(config::Config& config);
+  // The instance found through the cloud account, or the address given on the command line.
+  void runPublic(config::Config& config);
+
+  sdk::terminal::UI& ui_;
+  const kube::KubeClient* kubeClient_;
+  sdk::plugin::PluginContext& pluginContext_;
+  api::APIClientProvider apiClientProvider_;
+  const nlohmann::json* tarnisConfig_;
+};
 
 }  // namespace orvel

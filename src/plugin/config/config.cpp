@@ -112,7 +112,7 @@ void FillFromFlag(Config& config, const sdk::cli::CommandLine& cli, const FlagFi
       entry.field);
 }
 
-nlohmann::json& TarnisConfig() {
+nlohmann::json& installedTarnisConfig() {
   static nlohmann::json installed = nlohmann::json::object();
   return installed;
 }
@@ -155,12 +155,14 @@ sdk::Status LoadTarnisConfig() {
     if (!value) return value.error();
     for (auto& [key, v] : value->items()) merged[key] = v;
   }
-  TarnisConfig() = std::move(merged);
+  installedTarnisConfig() = std::move(merged);
   return std::nullopt;
 }
 
+const nlohmann::json& TarnisConfig() { return installedTarnisConfig(); }
+
 std::optional<nlohmann::json> GetTarnisConfigValue(std::string_view key) {
-  const nlohmann::json* node = &TarnisConfig();
+  const nlohmann::json* node = &installedTarnisConfig();
   for (size_t start = 0;;) {
     size_t dot = key.find('.', start);
     auto name = key.substr(start, dot == std::string_view::npos ? dot : dot - start);

@@ -104,6 +104,9 @@ sdk::Status StorePluginConfig(const Config& config);
 // of the second replace those of the first. The result is installed only when both succeed.
 sdk::Status LoadTarnisConfig();
 
+// The whole loaded private platform configuration: an empty object until a load succeeds.
+const nlohmann::json& TarnisConfig();
+
 // A value of the loaded private platform configuration; "a.b" descends into object "a".
 std::optional<nlohmann::json> GetTarnisConfigValue(std::string_view key);
 
