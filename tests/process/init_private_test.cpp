@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "adminapi/server.h"
-#include "kubeapi/certs.h"
+#include "common/tls.h"
 #include "kubeapi/server.h"
 #include "process/harness.h"
 
@@ -259,8 +259,8 @@ TEST_F(InitPrivate, UnusableKubeconfigEndsTheCommand) {
 }
 
 TEST_F(InitPrivate, KubeconfigForms) {
-  const kubeapi::KeyPair clientCA = kubeapi::MakeCA("client-ca");
-  const kubeapi::KeyPair alice = kubeapi::IssueCert(clientCA, "alice", kubeapi::Use::kClient);
+  const standin::KeyPair clientCA = standin::MakeCA("client-ca");
+  const standin::KeyPair alice = standin::IssueCert(clientCA, "alice", standin::Use::kClient);
   const struct {
     const char* name;
     std::function<void(kubeapi::Options&)> server;
@@ -288,7 +288,7 @@ TEST_F(InitPrivate, KubeconfigForms) {
       {"server not trusted", [](auto& o) { o.token = kToken; },
        [](const auto&) {
          return std::pair{
-             "certificate-authority-data: " + Base64(kubeapi::MakeCA("other-ca").certPem),
+             "certificate-authority-data: " + Base64(standin::MakeCA("other-ca").certPem),
              "token: " + kToken};
        },
        false},
