@@ -5,6 +5,7 @@
 #include <map>
 
 #include "plugin/api/new_client.h"
+#include "plugin/api/public/rc_client.h"
 #include "plugin/commands/init.h"
 #include "plugin/config/config.h"
 #include "plugin/i18n/i18n.h"
@@ -51,7 +52,9 @@ void RunInit(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
              const sdk::cli::CommandLine& cli) {
   if (IsPublicName(context.CloudName())) {
     checkandRefreshToken(ui, context);
-    InitCmd(ui, nullptr, context, api::NewAPIClientFromConfig, nullptr).Run(cli);
+    auto rcAPIClient =
+        api::NewRCAPIClient(context, api::ResourceControllerEndpoint(context.IAMEndpoint()));
+    InitCmd(ui, nullptr, context, api::NewAPIClientFromConfig, nullptr, rcAPIClient.get()).Run(cli);
     return;
   }
   LoadTarnisConfigOrExit(ui);
@@ -61,7 +64,8 @@ void RunInit(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
         T("INIT_KUBECTL_FAILURE", {{"Error", kubeClient.error().message}, {"CLI", "tarnix"}}));
     return;
   }
-  InitCmd(ui, &*kubeClient, context, api::NewAPIClientFromConfig, &config::TarnisConfig()).Run(cli);
+  InitCmd(ui, &*kubeClient, context, api::NewAPIClientFromConfig, &config::TarnisConfig(), nullptr)
+      .Run(cli);
 }
 
 }  // namespace
