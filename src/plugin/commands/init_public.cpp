@@ -50,9 +50,11 @@ sdk::Expected<bool> callAlive(const std::string& url) {
   return status == 200 || status == 204;
 }
 
-// Whether the admin API refuses the user access to the instance. Its other error bodies do not
-// stand in the way; an answer that is no error body, or none at all, proves nothing and is an
-// error.
+// Whether the admin API refuses the user access to the instance, asked with the cluster
+// description in raw form. The request is sent here rather than through an operation of the
+// client because the answer turns on the error body's code, which an operation's error text no
+// longer carries. Other error bodies do not stand in the way; an answer that is no error body,
+// or none at all, proves nothing and is an error.
 sdk::Expected<bool> checkAccess(api::APIClient& admin) {
   sdk::rest::Request request;
   request.url = admin.GetEndpoint() + "/admin/cluster";
