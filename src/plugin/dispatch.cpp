@@ -5,6 +5,7 @@
 #include <map>
 
 #include "plugin/api/new_client.h"
+#include "plugin/api/public/rc_client.h"
 #include "plugin/commands/init.h"
 #include "plugin/commands/topic.h"
 #include "plugin/commands/topics.h"
@@ -57,7 +58,9 @@ void RunInit(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
              const sdk::cli::CommandLine& cli) {
   if (IsPublicName(context.CloudName())) {
     checkandRefreshToken(ui, context);
-    InitCmd(ui, nullptr, context, api::NewAPIClientFromConfig, nullptr).Run(cli);
+    auto rcAPIClient =
+        api::NewRCAPIClient(context, api::ResourceControllerEndpoint(context.IAMEndpoint()));
+    InitCmd(ui, nullptr, context, api::NewAPIClientFromConfig, nullptr, rcAPIClient.get()).Run(cli);
     return;
   }
   LoadTarnisConfigOrExit(ui);
@@ -67,7 +70,8 @@ void RunInit(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
         T("INIT_KUBECTL_FAILURE", {{"Error", kubeClient.error().message}, {"CLI", "tarnix"}}));
     return;
   }
-  InitCmd(ui, &*kubeClient, context, api::NewAPIClientFromConfig, &config::TarnisConfig()).Run(cli);
+  InitCmd(ui, &*kubeClient, context, api::NewAPIClientFromConfig, &config::TarnisConfig(), nullptr)
+      .Run(cli);
 }
 
 }  // namespace

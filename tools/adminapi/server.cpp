@@ -518,6 +518,7 @@ struct Server::Impl {
     s.Get("/status", Locked([](const auto&, auto& res) {
             res.set_content(R"({"status":"OK"})", "application/json");
           }));
+    s.Get("/alive", Locked([](const auto&, auto& res) { res.status = 200; }));
     s.Get("/admin/topics", Locked([this](const auto& req, auto& res) { ListTopics(req, res); }));
     s.Post("/admin/topics", Locked([this](const auto& req, auto& res) { CreateTopic(req, res); }));
     s.Delete(R"(/admin/topics/([^/]+)/records)", Locked([this](const auto& req, auto& res) {

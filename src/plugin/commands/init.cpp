@@ -148,12 +148,14 @@ sdk::cli::Command GetInitCommand(std::string_view ns, std::string_view cliName) 
 
 InitCmd::InitCmd(sdk::terminal::UI& ui, const kube::KubeClient* kubeClient,
                  sdk::plugin::PluginContext& pluginContext,
-                 api::APIClientProvider apiClientProvider, const nlohmann::json* tarnisConfig)
+                 api::APIClientProvider apiClientProvider, const nlohmann::json* tarnisConfig,
+                 api::RCAPIClient* rcAPIClient)
     : ui_(ui),
       kubeClient_(kubeClient),
       pluginContext_(pluginContext),
       apiClientProvider_(std::move(apiClientProvider)),
-      tarnisConfig_(tarnisConfig) {}
+      tarnisConfig_(tarnisConfig),
+      rcAPIClient_(rcAPIClient) {}
 
 void InitCmd::Run(const sdk::cli::CommandLine& cli) {
   // Init starts from the command line alone: what an earlier init stored must not steer it.

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "plugin/api/new_client.h"
+#include "plugin/api/public/rc_client.h"
 #include "plugin/config/config.h"
 #include "plugin/kube/kube_client.h"
 #include "sdk/cli/cli.h"
@@ -21,10 +22,11 @@ sdk::cli::Command GetInitCommand(std::string_view ns, std::string_view cliName);
 // address in the plug-in settings for every later command.
 class InitCmd {
  public:
-  // `kubeClient` and `tarnisConfig` exist on the private platform only, null otherwise.
+  // `kubeClient` and `tarnisConfig` exist on the private platform only, `rcAPIClient` on the
+  // public cloud only; null otherwise.
   InitCmd(sdk::terminal::UI& ui, const kube::KubeClient* kubeClient,
           sdk::plugin::PluginContext& pluginContext, api::APIClientProvider apiClientProvider,
-          const nlohmann::json* tarnisConfig);
+          const nlohmann::json* tarnisConfig, api::RCAPIClient* rcAPIClient);
 
   void Run(const sdk::cli::CommandLine& cli);
 
@@ -33,12 +35,17 @@ class InitCmd {
   void runPrivate(config::Config& config);
   // The instance found through the cloud account, or the address given on the command line.
   void runPublic(config::Config& config);
+  // The address given on the command line: it must answer and let the user in.
+  void checkPublicAddress(config::Config& config);
+  // The address in a service key of one of the account's instances.
+  void findPublicAddress(config::Config& config);
 
   sdk::terminal::UI& ui_;
   const kube::KubeClient* kubeClient_;
   sdk::plugin::PluginContext& pluginContext_;
   api::APIClientProvider apiClientProvider_;
   const nlohmann::json* tarnisConfig_;
+  api::RCAPIClient* rcAPIClient_;
 };
 
 }  // namespace orvel

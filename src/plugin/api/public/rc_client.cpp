@@ -1,0 +1,90 @@
+#include "plugin/api/public/rc_client.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "plugin/api/new_client.h"
+#include "plugin/models/common.h"
+#include "plugin/version/version.h"
+#include "sdk/json/json.h"
+
+namespace orvel::api {
+
+rcAPIClient::rcAPIClient(std::string rcEndpoint, sdk::rest::Client client)
+    : rcEndpoint_(std::move(rcEndpoint)), client_(std::move(client)) {}
+
+template <class T>
+sdk::Status rcAPIClient::get(const std::string& url, const sdk::rest::Values& query, T& page) {
+  sdk::rest::Request request;
+  request.url = url;
+  request.query = query;
+  // The body is read raw and decoded here, because any status but 200 is a failure, even a
+  // 204 without a body.
+  std::string body;
+  models::APIError apiError;
+  sdk::rest::Target error;
+  error.decode = [&apiError](const nlohmann::json& j) { return models::Decode(j, apiError); };
+  auto result = client_.Do(request, sdk::rest::Target{.buffer = &body, .decode = nullptr}, error);
+  if (result.error) return result.error;
+  if (result.response.statusCode != 200) return apiError.AsError();
+  if (body.empty()) return sdk::Error{"empty response body"};
+  auto parsed = sdk::json::ParseJSON(body);
+  if (!parsed) return parsed.error();
+  return Decode(*parsed, page);
+}
+
+sdk::Expected<std::vector<ServiceInstance>> rcAPIClient::GetServiceInstances(
+    const std::string& resourceID, const std::string& name) {
+  sdk::rest::Values query{{"resource_id", {resourceID}}, {"type", {"service_instance"}}};
+  if (!name.empty()) query["name"] = {name};
+  ServiceInstances page;
+  if (auto err = get(rcEndpoint_ + "/v2/resource_instances", query, page)) return *err;
+  return std::move(page.Resources);
+}
+
+sdk::Expected<std::vector<KeyResource>> rcAPIClient::GetKeyResourcesByResourceID(
+    const std::string& resourceID) {
+  std::vector<KeyResource> keys;
+  std::string url = rcEndpoint_ + "/v2/resource_keys";
+  sdk::rest::Values query{{"resource_id", {resourceID}}};
+  while (true) {
+    KeyResources page;
+    if (auto err = get(url, query, page)) return *err;
+    std::move(page.Resources.begin(), page.Resources.end(), std::back_inserter(keys));
+    if (page.NextUrl.empty() || page.NextUrl == "null") return keys;
+    // The controller's next address is a path with its own query.
+    url = rcEndpoint_ + page.NextUrl;
+    query.clear();
+  }
+}
+
+sdk::Expected<std::vector<KeyResource>> rcAPIClient::GetKeyResourcesByName(
+    const std::string& name) {
+  KeyResources page;
+  if (auto err = get(rcEndpoint_ + "/v2/resource_keys", {{"name", {name}}}, page)) return *err;
+  return std::move(page.Resources);
+}
+
+std::unique_ptr<RCAPIClient> NewRCAPIClient(sdk::plugin::PluginContext& context,
+                                            const std::string& rcEndpoint) {
+  sdk::rest::Header header{{"User-Agent", {version::UserAgent()}}};
+  if (std::string token = context.IAMToken(); !token.empty()) header["Authorization"] = {token};
+  return std::make_unique<rcAPIClient>(
+      rcEndpoint, sdk::rest::Client(NewHTTPClient(context), std::move(header)));
+}
+
+std::string ResourceControllerEndpoint(const std::string& iamEndpoint) {
+  std::string endpoint = iamEndpoint;
+  if (auto at = endpoint.find("iam"); at != std::string::npos) {
+    endpoint.replace(at, 3, "resource-controller");
+  }
+  return endpoint;
+}
+
+std::string GetAdminURL(const KeyResource& key) {
+  const std::string& urls = key.Credentials.KafkaAdminURL;
+  std::size_t comma = urls.rfind(',');
+  return comma == std::string::npos ? urls : urls.substr(comma + 1);
+}
+
+}  // namespace orvel::api

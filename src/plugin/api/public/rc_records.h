@@ -1,0 +1,51 @@
+// Records of the account's resource controller: service instances and their service keys.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sdk/error.h"
+
+namespace orvel::api {
+
+struct ServiceInstance {
+  std::string GUID;
+  std::string Name;
+  std::string ResourceID;  // catalog resource ID of the service type
+  std::string State;
+};
+
+struct ServiceInstances {
+  std::int64_t RowCount = 0;
+  std::string NextUrl;  // empty when the controller sent null or nothing
+  std::vector<ServiceInstance> Resources;
+};
+
+struct Credentials {
+  std::string APIKey;
+  std::string InstanceID;     // GUID of the instance the key belongs to
+  std::string KafkaAdminURL;  // one address, or several separated by commas
+};
+
+struct KeyResource {
+  std::string ID;
+  std::string Name;
+  api::Credentials Credentials;
+};
+
+struct KeyResources {
+  std::int64_t RowCount = 0;
+  std::string NextUrl;
+  std::vector<KeyResource> Resources;
+};
+
+sdk::Status Decode(const nlohmann::json& value, ServiceInstance& out);
+sdk::Status Decode(const nlohmann::json& value, ServiceInstances& out);
+sdk::Status Decode(const nlohmann::json& value, Credentials& out);
+sdk::Status Decode(const nlohmann::json& value, KeyResource& out);
+sdk::Status Decode(const nlohmann::json& value, KeyResources& out);
+
+}  // namespace orvel::api

@@ -1,0 +1,47 @@
+// The stand-alone rules of public init: which addresses can be requested, and which catalog
+// resource IDs are looked for.
+#include <gtest/gtest.h>
+
+#include "config_test_support.h"
+#include "plugin/commands/init_public.h"
+
+namespace {
+
+TEST(IsValidURL, NeedsASchemeOrAnAbsolutePath) {
+  struct Case {
+    const char* text;
+    bool valid;
+  } cases[] = {
+      {"https://kafka.example.com", true},
+      {"http://127.0.0.1:9443/admin", true},
+      {"/admin", true},
+      {"kafka.example.com:443", true},  // "kafka.example.com" reads as a scheme
+      {"kafka.example.com", false},
+      {"127.0.0.1:9443", false},  // a scheme starts with a letter
+      {"://kafka", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(orvel::isValidURL(c.text), c.valid) << c.text;
+}
+
+TEST(GetResourceIDs, TestAndStageSystemsUseTheirOwnList) {
+  testing_support::ScopedEnv production("ORVEL_RESOURCE_IDS", "p");
+  testing_support::ScopedEnv test("ORVEL_TEST_RESOURCE_IDS", "p,s,,t");
+  using V = std::vector<std::string>;
+  EXPECT_EQ(orvel::getResourceIDs("https://api.cloud.example"), V{"p"});
+  EXPECT_EQ(orvel::getResourceIDs("https://api.test.cloud.example"), (V{"p", "s", "t"}));
+  EXPECT_EQ(orvel::getResourceIDs("https://api.stage1.example"), (V{"p", "s", "t"}));
+}
+
+TEST(GetResourceIDs, BuiltInListsHoldOneAndThreeIDs) {
+  testing_support::ScopedEnv production("ORVEL_RESOURCE_IDS", std::nullopt);
+  testing_support::ScopedEnv test("ORVEL_TEST_RESOURCE_IDS", std::nullopt);
+  auto ids = orvel::getResourceIDs("");
+  auto testIDs = orvel::getResourceIDs("test");
+  ASSERT_EQ(ids.size(), 1u);
+  ASSERT_EQ(testIDs.size(), 3u);
+  EXPECT_EQ(testIDs[0], ids[0]);
+  for (const auto& id : testIDs) EXPECT_EQ(id.size(), 36u) << id;
+}
+
+}  // namespace
