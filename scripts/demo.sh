@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds orvel and shows its main job against local stand-ins of the platform: a Kubernetes
-# API that knows one Orvel release, that release's admin API (HTTPS, 45 topics), and the
-# host CLI that runs the plug-in.
+# API that knows one Orvel release, that release's admin API (HTTPS, 45 topics), the public
+# cloud's identity service and resource controller, and the host CLI that runs the plug-in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh >/dev/null
@@ -58,14 +58,38 @@ clusters: [{name: local, cluster: {server: "$kube_url"}}]
 users: [{name: admin, user: {token: demo-kube-token}}]
 YAML
 
+host=tarnix
 run() {
-  printf '\n\033[1m$ tarnix %s\033[0m\n' "$*"
+  printf '\n\033[1m$ %s %s\033[0m\n' "$host" "$*"
   "$bin/hostcli" "$@" || echo "(exit status $?)"
 }
 
+echo "== Private platform: init finds the release through Kubernetes"
 run help
 run ov init
 printf 'y\nn\n' | run ov topics
 run ov topic demo-topic-01
 run ov topics --json
+echo
+
+echo
+echo "== Public cloud: an expired login is refreshed, init finds the instance and its key"
+cat >"$work/account.json" <<JSON
+{"instances": [{"guid": "demo-guid", "name": "demo-orvel", "state": "active",
+                "resource_id": "${ORVEL_RESOURCE_IDS:-6506ff32-80b5-4458-95e8-6d3544629b24}"}],
+ "keys": [{"id": "demo-key", "name": "demo-key", "instance_id": "demo-guid",
+           "resource_id": "${ORVEL_RESOURCE_IDS:-6506ff32-80b5-4458-95e8-6d3544629b24}",
+           "kafka_admin_url": "$admin_url"}]}
+JSON
+rc_url=$(start rcapi --data "$work/account.json" --refresh-token demo-refresh-token)
+rc_port=${rc_url##*:}
+expired="eyJhbGciOiJIUzI1NiJ9.$(printf '{"exp":1}' | base64 | tr '+/' '-_' | tr -d '=').sig"
+cat >"$HOXA_CONFIG_HOME/config.json" <<JSON
+{"CloudName": "hoxa", "Locale": "en_US", "SDKVersion": "0.2.1", "SSLDisabled": true,
+ "APIEndpoint": "https://cloud.local", "IAMEndpoint": "http://iam.localhost:$rc_port",
+ "IAMToken": "Bearer $expired", "IAMRefreshToken": "demo-refresh-token"}
+JSON
+host=hoxa
+run ov init
+printf 'n\n' | run ov topics
 echo
