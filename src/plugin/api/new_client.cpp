@@ -30,7 +30,9 @@ std::optional<T> TarnisValue(std::string_view key) {
 }  // namespace
 
 sdk::rest::Options NewHTTPClient(sdk::plugin::PluginContext& context) {
-  Trace() = sdk::trace::Printer::ForSetting(context.Trace(), std::cerr);
+  // One printer for the run: the trace setting cannot change meanwhile, and clients made
+  // earlier (init makes several) keep pointing at it.
+  if (!Trace()) Trace() = sdk::trace::Printer::ForSetting(context.Trace(), std::cerr);
   // Only an explicit "true" turns verification off; an unreadable setting keeps it on.
   bool sslDisabled = IsPublicName(context.CloudName())
                          ? context.IsSSLDisabled()

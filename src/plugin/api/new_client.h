@@ -13,8 +13,8 @@
 
 namespace orvel::api {
 
-// HTTP options for the host's settings. Installs the request trace for the host's trace
-// setting, replacing the one before.
+// HTTP options for the host's settings. The first call installs the request trace for the
+// host's trace setting.
 sdk::rest::Options NewHTTPClient(sdk::plugin::PluginContext& context);
 
 std::unique_ptr<APIClient> NewAPIClientFromConfig(const std::string& endpoint,
