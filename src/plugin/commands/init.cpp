@@ -241,13 +241,17 @@ void InitCmd::runPrivate(config::Config& config) {
              fmt::format("{}:{}", endpoint->host, bootstrapNodePort(*proxy))});
 
   table.Print();
-  // "OK" only once the address is stored: a settings file that cannot be written would
-  // otherwise leave every later command without it after a reported success.
+  if (store(config)) ui_.Ok();
+}
+
+// "OK" only once the address is stored: a settings file that cannot be written would
+// otherwise leave every later command without it after a reported success.
+bool InitCmd::store(const config::Config& config) {
   if (auto err = config::StorePluginConfig(config)) {
     ui_.Failed(T("CONFIG_PROBLEM", {{"Error", err->message}}));
-    return;
+    return false;
   }
-  ui_.Ok();
+  return true;
 }
 
 }  // namespace orvel

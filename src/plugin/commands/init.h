@@ -39,6 +39,8 @@ class InitCmd {
   void checkPublicAddress(config::Config& config);
   // The address in a service key of one of the account's instances.
   void findPublicAddress(config::Config& config);
+  // Stores the settings, or reports why they could not be; true when stored.
+  bool store(const config::Config& config);
 
   sdk::terminal::UI& ui_;
   const kube::KubeClient* kubeClient_;

@@ -3,12 +3,12 @@
 #include "plugin/commands/init_public.h"
 
 #include <cctype>
-#include <cstdlib>
 
 #include "plugin/api/public/rc_client.h"
 #include "plugin/commands/init.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/models/common.h"
+#include "sdk/configuration/config_helpers.h"
 #include "sdk/rest/client.h"
 #include "sdk/terminal/color.h"
 
@@ -29,11 +29,6 @@ std::vector<std::string> SplitIDs(std::string_view text) {
     text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
   }
   return ids;
-}
-
-std::string_view EnvOr(const char* name, std::string_view fallback) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? value : fallback;
 }
 
 // True when the admin API at `url` answers; an error only when no answer came. The request is
@@ -122,16 +117,6 @@ sdk::Expected<const KeyResource*> promptForServiceKey(sdk::terminal::UI& ui,
   return promptForEntry(ui, keys, T("INIT_INFO_SELECT_KEY"));
 }
 
-// "OK" only once the address is stored: a settings file that cannot be written would
-// otherwise leave every later command without it after a reported success.
-bool store(sdk::terminal::UI& ui, const config::Config& config) {
-  if (auto err = config::StorePluginConfig(config)) {
-    ui.Failed(T("CONFIG_PROBLEM", {{"Error", err->message}}));
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool isValidURL(std::string_view text) {
@@ -149,8 +134,9 @@ bool isValidURL(std::string_view text) {
 std::vector<std::string> getResourceIDs(std::string_view apiEndpoint) {
   bool test = apiEndpoint.find("stage") != std::string_view::npos ||
               apiEndpoint.find("test") != std::string_view::npos;
-  return test ? SplitIDs(EnvOr("ORVEL_TEST_RESOURCE_IDS", ORVEL_TEST_RESOURCE_IDS))
-              : SplitIDs(EnvOr("ORVEL_RESOURCE_IDS", ORVEL_RESOURCE_IDS));
+  const char* variable = test ? "ORVEL_TEST_RESOURCE_IDS" : "ORVEL_RESOURCE_IDS";
+  std::string ids = sdk::configuration::FirstEnv({variable});
+  return SplitIDs(ids.empty() ? (test ? ORVEL_TEST_RESOURCE_IDS : ORVEL_RESOURCE_IDS) : ids);
 }
 
 void InitCmd::runPublic(config::Config& config) {
@@ -181,7 +167,7 @@ void InitCmd::checkPublicAddress(config::Config& config) {
     ui_.Failed(T("INIT_FAIL_TO_ACCESS_SERVICE_INSTANCE"));
     return;
   }
-  if (!store(ui_, config)) return;
+  if (!store(config)) return;
   ui_.Say(T("API_ENDPOINT") + config.APIURL);
   ui_.Ok();
 }
@@ -239,7 +225,7 @@ void InitCmd::findPublicAddress(config::Config& config) {
     ui_.Failed(T("INIT_FAIL_TO_GET_ADMIN_URL"));
     return;
   }
-  if (!store(ui_, config)) return;
+  if (!store(config)) return;
   ui_.Say(T("API_ENDPOINT") + config.APIURL);
   ui_.Say(T("SERVICE_KEY") + key->Name);
   ui_.Ok();

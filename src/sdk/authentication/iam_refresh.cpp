@@ -1,21 +1,15 @@
 #include "sdk/authentication/iam_refresh.h"
 
-#include <cstdlib>
-
 #include <fmt/format.h>
 
 #include "sdk/authentication/iam_token.h"
+#include "sdk/configuration/config_helpers.h"
 #include "sdk/i18n/i18n.h"
 #include "sdk/json/json.h"
 #include "sdk/rest/client.h"
 
 namespace sdk::authentication {
 namespace {
-
-std::string EnvOr(const char* name, const char* fallback) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? value : fallback;
-}
 
 // The identity service's error body, when it carries an error code.
 Error RemoteError(int status, const std::string& body) {
@@ -42,7 +36,9 @@ Error RemoteError(int status, const std::string& body) {
 }  // namespace
 
 ClientCredentials DeploymentClientCredentials() {
-  return {EnvOr("IAM_CLIENT_ID", IAM_CLIENT_ID), EnvOr("IAM_CLIENT_SECRET", IAM_CLIENT_SECRET)};
+  std::string id = configuration::FirstEnv({"IAM_CLIENT_ID"});
+  std::string secret = configuration::FirstEnv({"IAM_CLIENT_SECRET"});
+  return {id.empty() ? IAM_CLIENT_ID : id, secret.empty() ? IAM_CLIENT_SECRET : secret};
 }
 
 Expected<TokenResponse> RequestToken(const std::string& endpoint, const std::string& refreshToken,
