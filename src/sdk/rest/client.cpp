@@ -1,14 +1,12 @@
 #include "sdk/rest/client.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
-#include <mutex>
 
 #include <fmt/format.h>
 
+#include "sdk/http/curl.h"
 #include "sdk/json/json.h"
 
 namespace sdk::rest {
@@ -91,11 +89,6 @@ int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
   return 0;
 }
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // curl takes plain-HTTP proxies only from lower-case http_proxy; the upper-case form is
 // honoured here as well, as users of the host family set it.
 std::string UpperCaseHTTPProxy(std::string_view url) {
@@ -126,18 +119,17 @@ Error ErrorResponse(int statusCode, std::string_view body) {
 struct Client::Impl {
   Options options;
   Header defaultHeader;
+  const http::Curl* lib = nullptr;  // loaded with the first transfer
   CURL* curl = nullptr;
 
   ~Impl() {
-    if (curl != nullptr) curl_easy_cleanup(curl);
+    if (curl != nullptr) lib->easy_cleanup(curl);
   }
 };
 
 Client::Client(Options options, Header defaultHeader) : impl_(std::make_unique<Impl>()) {
-  GlobalInit();
   impl_->options = options;
   impl_->defaultHeader = std::move(defaultHeader);
-  impl_->curl = curl_easy_init();
 }
 
 Client::~Client() = default;
@@ -146,12 +138,22 @@ Client& Client::operator=(Client&&) noexcept = default;
 
 DoResult Client::Do(const Request& request, const Target& success, const Target& error) {
   DoResult result;
+  if (impl_->curl == nullptr) {
+    auto lib = http::LoadCurl();
+    if (!lib) {
+      result.error = lib.error();
+      return result;
+    }
+    impl_->lib = *lib;
+    impl_->curl = impl_->lib->easy_init();
+  }
+  const http::Curl& lib = *impl_->lib;
   CURL* curl = impl_->curl;
   if (curl == nullptr) {
     result.error = Error{"could not start the HTTP client"};
     return result;
   }
-  curl_easy_reset(curl);  // keeps the open connections for reuse
+  lib.easy_reset(curl);  // keeps the open connections for reuse
 
   std::string url = BuildURL(request.url, request.query);
   Header header = request.header;
@@ -178,60 +180,60 @@ DoResult Client::Do(const Request& request, const Target& success, const Target&
     for (const std::string& value : values) {
       // "Name;" is how curl sends a header with an empty value ("Name:" would drop it).
       std::string line = value.empty() ? name + ";" : name + ": " + value;
-      lines = curl_slist_append(lines, line.c_str());
+      lines = lib.slist_append(lines, line.c_str());
     }
   }
-  lines = curl_slist_append(lines, "Expect:");  // no 100-continue round trip for large bodies
+  lines = lib.slist_append(lines, "Expect:");  // no 100-continue round trip for large bodies
 
   const std::string& method = request.method;
   bool sendsBody = hasBody || method == "POST" || method == "PUT" || method == "PATCH";
   if (sendsBody) {
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-    if (method != "POST") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
+    lib.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    lib.easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+    if (method != "POST") lib.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
   } else if (method == "HEAD") {
-    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    lib.easy_setopt(curl, CURLOPT_NOBODY, 1L);
   } else if (method != "GET") {
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
+    lib.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
   }
 
   Exchange x;
   char errorText[CURL_ERROR_SIZE] = "";
   std::string proxy = UpperCaseHTTPProxy(url);
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, lines);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, impl_->options.timeoutSeconds);
+  lib.easy_setopt(curl, CURLOPT_URL, url.c_str());
+  lib.easy_setopt(curl, CURLOPT_HTTPHEADER, lines);
+  lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib.easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  lib.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.easy_setopt(curl, CURLOPT_TIMEOUT, impl_->options.timeoutSeconds);
   long verify = impl_->options.verifyTLS ? 1L : 0L;
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, verify);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, verify * 2);
-  if (!proxy.empty()) curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &x);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &x);
+  lib.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, verify);
+  lib.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, verify * 2);
+  if (!proxy.empty()) lib.easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
+  lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  lib.easy_setopt(curl, CURLOPT_WRITEDATA, &x);
+  lib.easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+  lib.easy_setopt(curl, CURLOPT_HEADERDATA, &x);
   if (impl_->options.trace != nullptr) {
     x.trace = impl_->options.trace;
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, OnDebug);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &x);
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    lib.easy_setopt(curl, CURLOPT_DEBUGFUNCTION, OnDebug);
+    lib.easy_setopt(curl, CURLOPT_DEBUGDATA, &x);
+    lib.easy_setopt(curl, CURLOPT_VERBOSE, 1L);
   }
 
   x.start = Clock::now();
-  CURLcode code = curl_easy_perform(curl);
-  curl_slist_free_all(lines);
+  CURLcode code = lib.easy_perform(curl);
+  lib.slist_free_all(lines);
   if (x.trace != nullptr) {
     x.TraceRequest();
     if (code == CURLE_OK) x.TraceResponse();
   }
   result.response = std::move(x.response);
   if (code != CURLE_OK) {
-    std::string reason = *errorText != '\0' ? errorText : curl_easy_strerror(code);
+    std::string reason = *errorText != '\0' ? errorText : lib.easy_strerror(code);
     result.error = Error{fmt::format("{} {}: {}", method, url, reason)};
     return result;
   }
