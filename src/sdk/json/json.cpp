@@ -26,24 +26,18 @@ Error TypeError(const nlohmann::json& value, std::string_view want) {
 std::string EncodeJSON(const nlohmann::ordered_json& value) {
   // Invalid UTF-8 in a text becomes U+FFFD rather than failing the whole request.
   std::string text = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  std::string out;
-  out.reserve(text.size());
   // These three characters only ever occur inside strings in JSON text.
-  for (char c : text) {
-    switch (c) {
-      case '<':
-        out += "\\u003c";
-        break;
-      case '>':
-        out += "\\u003e";
-        break;
-      case '&':
-        out += "\\u0026";
-        break;
-      default:
-        out += c;
-    }
+  std::size_t special = text.find_first_of("<>&");
+  if (special == std::string::npos) return text;
+  std::string out;
+  out.reserve(text.size() + 16);
+  std::size_t done = 0;
+  for (; special != std::string::npos; special = text.find_first_of("<>&", done)) {
+    out.append(text, done, special - done);
+    out += text[special] == '<' ? "\\u003c" : text[special] == '>' ? "\\u003e" : "\\u0026";
+    done = special + 1;
   }
+  out.append(text, done);
   return out;
 }
 
