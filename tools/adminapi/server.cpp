@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "common/http.h"
 #include "common/tls.h"
 
 namespace adminapi {
@@ -66,25 +67,6 @@ struct Reply {
 namespace {
 
 using namespace state;
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string FormEscape(std::string_view s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else if (c == ' ') {
-      out += '+';
-    } else {
-      out += fmt::format("%{:02X}", c);
-    }
-  }
-  return out;
-}
 
 // "orders*" matches by wildcard over the whole name; "/ord.+/" is a regular expression found
 // anywhere in the name.
@@ -156,20 +138,13 @@ std::optional<std::time_t> ParseTime(const std::string& s) {
 
 }  // namespace
 
-std::string RecordedRequest::Header(const std::string& lowerName) const {
-  auto it = headers.find(lowerName);
-  return it == headers.end() ? "" : it->second;
-}
-
 struct Server::Impl {
   using Topic = state::Topic;
   using Group = state::Group;
   using Partition = state::Partition;
 
   Options options;
-  std::unique_ptr<httplib::Server> http;
-  std::thread thread;
-  int port = 0;
+  standin::Listener listener;
 
   mutable std::mutex mu;
   std::map<std::string, Topic> topics;
@@ -238,7 +213,8 @@ struct Server::Impl {
     std::string base = fmt::format("{}://{}{}?", options.tls ? "https" : "http",
                                    req.get_header_value("Host"), req.path);
     for (const auto& [k, v] : req.params) {
-      if (k != "page" && k != "per_page") base += FormEscape(k) + "=" + FormEscape(v) + "&";
+      if (k != "page" && k != "per_page")
+        base += standin::FormEscape(k) + "=" + standin::FormEscape(v) + "&";
     }
     auto link = [&](std::int64_t p, const char* rel) {
       return fmt::format("<{}page={}&per_page={}>; rel=\"{}\"", base, p, perPage, rel);
@@ -485,12 +461,7 @@ struct Server::Impl {
     };
   }
 
-  void Record(const httplib::Request& req) {
-    RecordedRequest r{req.method, req.path, req.target, {}, {}, req.body};
-    for (const auto& [k, v] : req.params) r.query.emplace(k, v);
-    for (const auto& [k, v] : req.headers) r.headers.emplace(Lower(k), v);
-    requests.push_back(std::move(r));
-  }
+  void Record(const httplib::Request& req) { requests.push_back(standin::Record(req)); }
 
   // Test hooks: recorded requests and injected answers.
   httplib::Server::HandlerResponse PreRoute(const httplib::Request& req, httplib::Response& res) {
@@ -512,8 +483,7 @@ struct Server::Impl {
     return httplib::Server::HandlerResponse::Handled;
   }
 
-  void Routes() {
-    auto& s = *http;
+  void Routes(httplib::Server& s) {
     s.set_pre_routing_handler([this](const auto& req, auto& res) { return PreRoute(req, res); });
     s.Get("/status", Locked([](const auto&, auto& res) {
             res.set_content(R"({"status":"OK"})", "application/json");
@@ -582,44 +552,32 @@ Server::~Server() { Stop(); }
 
 std::optional<std::string> Server::Start() {
   Impl& s = *impl_;
+  std::unique_ptr<httplib::Server> http;
   if (s.options.tls) {
     if (s.options.certFile.empty()) {
-      s.http = standin::MakeTLSServer(
+      http = standin::MakeTLSServer(
           standin::IssueCert(standin::MakeCA("adminapi-ca"), "adminapi", standin::Use::kServer),
           "");
     } else {
-      s.http = std::make_unique<httplib::SSLServer>(s.options.certFile.c_str(),
-                                                    s.options.keyFile.c_str());
+      http = std::make_unique<httplib::SSLServer>(s.options.certFile.c_str(),
+                                                  s.options.keyFile.c_str());
     }
-    if (!s.http || !s.http->is_valid()) return std::string("could not set up TLS");
+    if (!http || !http->is_valid()) return std::string("could not set up TLS");
   } else {
-    s.http = std::make_unique<httplib::Server>();
+    http = std::make_unique<httplib::Server>();
   }
   if (s.options.seed > 0) s.Seed(s.options.seed);
-  s.Routes();
-  s.port = s.options.port == 0
-               ? s.http->bind_to_any_port("127.0.0.1")
-               : (s.http->bind_to_port("127.0.0.1", s.options.port) ? s.options.port : -1);
-  if (s.port <= 0) return fmt::format("could not listen on 127.0.0.1:{}", s.options.port);
-  s.thread = std::thread([&s] { s.http->listen_after_bind(); });
-  while (!s.http->is_running()) std::this_thread::yield();
-  return std::nullopt;
+  s.Routes(*http);
+  return s.listener.Start(std::move(http), s.options.port);
 }
 
-void Server::Stop() {
-  if (impl_->http) impl_->http->stop();
-  if (impl_->thread.joinable()) impl_->thread.join();
-}
+void Server::Stop() { impl_->listener.Stop(); }
 
-void Server::Wait() {
-  if (impl_->thread.joinable()) impl_->thread.join();
-}
+void Server::Wait() { impl_->listener.Wait(); }
 
-int Server::Port() const { return impl_->port; }
+int Server::Port() const { return impl_->listener.Port(); }
 
-std::string Server::URL() const {
-  return fmt::format("{}://127.0.0.1:{}", impl_->options.tls ? "https" : "http", impl_->port);
-}
+std::string Server::URL() const { return impl_->listener.URL(impl_->options.tls); }
 
 void Server::Inject(Fault fault) {
   std::lock_guard lock(impl_->mu);

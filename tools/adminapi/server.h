@@ -3,11 +3,12 @@
 // real service. Tests run it in-process; the adminapi executable runs it alone.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "common/http.h"
 
 namespace adminapi {
 
@@ -20,16 +21,7 @@ struct Options {
   int defaultPerPage = 20;
 };
 
-struct RecordedRequest {
-  std::string method;
-  std::string path;    // decoded
-  std::string target;  // as sent: path and query
-  std::multimap<std::string, std::string> query;
-  std::multimap<std::string, std::string> headers;  // names in lower case; empty values dropped
-  std::string body;                                 // empty for a request answered by a Fault
-
-  std::string Header(const std::string& lowerName) const;
-};
+using standin::RecordedRequest;
 
 // The next request to `path` (and `method`, when given) gets this answer instead.
 struct Fault {

@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 
+#include "common/http.h"
 #include "common/tls.h"
 
 namespace kubeapi {
@@ -152,49 +152,34 @@ sdk::Expected<std::vector<Service>> ParseServices(const std::string& text) {
 sdk::Expected<std::unique_ptr<Server>> Server::Start(Options options, int port) {
   std::unique_ptr<Server> s(new Server());
   s->options_ = std::move(options);
+  std::unique_ptr<httplib::Server> http;
   if (s->options_.plain) {
-    s->http_ = std::make_unique<httplib::Server>();
+    http = std::make_unique<httplib::Server>();
   } else {
     const standin::KeyPair ca = standin::MakeCA("kubeapi-ca");
     s->caPem_ = ca.certPem;
-    s->http_ = standin::MakeTLSServer(standin::IssueCert(ca, "kubeapi", standin::Use::kServer),
-                                      s->options_.clientCAPem);
-    if (!s->http_ || !s->http_->is_valid()) return sdk::Error{"cannot set up TLS (client CA?)"};
+    http = standin::MakeTLSServer(standin::IssueCert(ca, "kubeapi", standin::Use::kServer),
+                                  s->options_.clientCAPem);
+    if (!http || !http->is_valid()) return sdk::Error{"cannot set up TLS (client CA?)"};
   }
   const Options& opts = s->options_;
-  s->http_->Get("/api/v1/services", [&opts](const httplib::Request& req, httplib::Response& res) {
+  http->Get("/api/v1/services", [&opts](const httplib::Request& req, httplib::Response& res) {
     ListServices(req, res, opts, "");
   });
-  s->http_->Get("/api/v1/namespaces/([^/]+)/services",
-                [&opts](const httplib::Request& req, httplib::Response& res) {
-                  ListServices(req, res, opts, req.matches[1]);
-                });
-  s->http_->set_tcp_nodelay(true);  // headers and body go out as two writes
-  s->http_->set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+  http->Get("/api/v1/namespaces/([^/]+)/services",
+            [&opts](const httplib::Request& req, httplib::Response& res) {
+              ListServices(req, res, opts, req.matches[1]);
+            });
+  http->set_tcp_nodelay(true);  // headers and body go out as two writes
+  http->set_error_handler([](const httplib::Request& req, httplib::Response& res) {
     if (res.status == 404) Fail(res, 404, "NotFound", "the server could not find " + req.path);
   });
-
-  s->port_ = port == 0 ? s->http_->bind_to_any_port("127.0.0.1")
-                       : (s->http_->bind_to_port("127.0.0.1", port) ? port : -1);
-  if (s->port_ <= 0) return sdk::Error{fmt::format("cannot listen on 127.0.0.1:{}", port)};
-  s->thread_ = std::thread([http = s->http_.get()] { http->listen_after_bind(); });
+  if (auto err = s->listener_.Start(std::move(http), port)) return sdk::Error{*err};
   return s;
 }
 
-Server::~Server() {
-  if (!thread_.joinable()) return;
-  // stop() is lost on a server that has not begun to listen yet.
-  while (!http_->is_running()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  http_->stop();
-  thread_.join();
-}
+std::string Server::url() const { return listener_.URL(!options_.plain); }
 
-std::string Server::url() const {
-  return fmt::format("{}://127.0.0.1:{}", options_.plain ? "http" : "https", port_);
-}
-
-void Server::Wait() { thread_.join(); }
+void Server::Wait() { listener_.Wait(); }
 
 }  // namespace kubeapi

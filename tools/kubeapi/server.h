@@ -5,14 +5,10 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "common/http.h"
 #include "sdk/error.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace kubeapi {
 
@@ -45,7 +41,6 @@ class Server {
  public:
   // Listens on 127.0.0.1:port (0: a free port) and serves on a thread of its own.
   static sdk::Expected<std::unique_ptr<Server>> Start(Options options, int port = 0);
-  ~Server();  // stops serving
 
   std::string url() const;  // "https://127.0.0.1:PORT", or http with Options::plain
   // The CA that signed the server's certificate, for the client to trust (empty when plain).
@@ -57,9 +52,7 @@ class Server {
 
   Options options_;
   std::string caPem_;
-  std::unique_ptr<httplib::Server> http_;
-  int port_ = 0;
-  std::thread thread_;
+  standin::Listener listener_;  // last, so serving stops before the options it reads go
 };
 
 }  // namespace kubeapi

@@ -13,16 +13,13 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "common/http.h"
+
 namespace rcapi {
 
 using nlohmann::ordered_json;
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string Base64(std::string_view data, bool url) {
   const char* alphabet = url ? "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"
@@ -41,20 +38,6 @@ std::string Base64(std::string_view data, bool url) {
     out += alphabet[(n >> 12) & 63];
     if (rest == 2) out += alphabet[(n >> 6) & 63];
     if (!url) out += rest == 2 ? "=" : "==";
-  }
-  return out;
-}
-
-std::string FormEscape(std::string_view s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else if (c == ' ') {
-      out += '+';
-    } else {
-      out += fmt::format("%{:02X}", c);
-    }
   }
   return out;
 }
@@ -85,16 +68,9 @@ std::string MakeJWT(const std::string& claimsJSON) {
   return Base64(R"({"alg":"none","typ":"JWT"})", true) + "." + Base64(claimsJSON, true) + ".x";
 }
 
-std::string RecordedRequest::Header(const std::string& lowerName) const {
-  auto it = headers.find(lowerName);
-  return it == headers.end() ? "" : it->second;
-}
-
 struct Server::Impl {
   Options options;
-  std::unique_ptr<httplib::Server> http;
-  std::thread thread;
-  int port = 0;
+  standin::Listener listener;
 
   std::mutex mu;  // guards everything below
   std::set<std::string> accessTokens;
@@ -102,13 +78,6 @@ struct Server::Impl {
   int incidents = 0;
   std::vector<RecordedRequest> requests;
   std::vector<Fault> faults;
-
-  void Record(const httplib::Request& req) {
-    RecordedRequest r{req.method, req.path, req.target, {}, {}, req.body};
-    for (const auto& [k, v] : req.params) r.query.emplace(k, v);
-    for (const auto& [k, v] : req.headers) r.headers.emplace(Lower(k), v);
-    requests.push_back(std::move(r));
-  }
 
   // The fault for this request, counting down the requests it lets pass.
   std::optional<Fault> TakeFault(const std::string& path) {
@@ -135,7 +104,7 @@ struct Server::Impl {
       std::function<void(const httplib::Request&, httplib::Response&)> f) {
     return [this, f](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mu);
-      Record(req);
+      requests.push_back(standin::Record(req));
       if (auto fault = TakeFault(req.path)) {
         res.status = fault->status;
         if (!fault->body.empty()) res.set_content(fault->body, "application/json");
@@ -179,7 +148,7 @@ struct Server::Impl {
       std::string url = req.path + "?";
       for (const char* name : filters) {
         if (req.has_param(name))
-          url += fmt::format("{}={}&", name, FormEscape(req.get_param_value(name)));
+          url += fmt::format("{}={}&", name, standin::FormEscape(req.get_param_value(name)));
       }
       next = url + fmt::format("limit={}&start={}", limit, end);
     }
@@ -266,8 +235,7 @@ struct Server::Impl {
     res.set_content(body.dump(), "application/json");
   }
 
-  void Routes() {
-    auto& s = *http;
+  void Routes(httplib::Server& s) {
     s.Post("/identity/token", Locked([this](const auto& req, auto& res) { Token(req, res); }));
     s.Get("/v2/resource_instances",
           Locked([this](const auto& req, auto& res) { ListInstances(req, res); }));
@@ -288,31 +256,19 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
 Server::~Server() { Stop(); }
 
 std::optional<std::string> Server::Start() {
-  Impl& s = *impl_;
-  s.http = std::make_unique<httplib::Server>();
-  s.http->set_tcp_nodelay(true);  // headers and body go out as two writes
-  s.Routes();
-  s.port = s.options.port == 0
-               ? s.http->bind_to_any_port("127.0.0.1")
-               : (s.http->bind_to_port("127.0.0.1", s.options.port) ? s.options.port : -1);
-  if (s.port <= 0) return fmt::format("could not listen on 127.0.0.1:{}", s.options.port);
-  s.thread = std::thread([&s] { s.http->listen_after_bind(); });
-  while (!s.http->is_running()) std::this_thread::yield();
-  return std::nullopt;
+  auto http = std::make_unique<httplib::Server>();
+  http->set_tcp_nodelay(true);  // headers and body go out as two writes
+  impl_->Routes(*http);
+  return impl_->listener.Start(std::move(http), impl_->options.port);
 }
 
-void Server::Stop() {
-  if (impl_->http) impl_->http->stop();
-  if (impl_->thread.joinable()) impl_->thread.join();
-}
+void Server::Stop() { impl_->listener.Stop(); }
 
-void Server::Wait() {
-  if (impl_->thread.joinable()) impl_->thread.join();
-}
+void Server::Wait() { impl_->listener.Wait(); }
 
-int Server::Port() const { return impl_->port; }
+int Server::Port() const { return impl_->listener.Port(); }
 
-std::string Server::URL() const { return fmt::format("http://127.0.0.1:{}", impl_->port); }
+std::string Server::URL() const { return impl_->listener.URL(false); }
 
 void Server::Inject(Fault fault) {
   std::lock_guard lock(impl_->mu);

@@ -4,12 +4,13 @@
 // in-process; the rcapi executable runs it alone.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "common/http.h"
 
 namespace rcapi {
 
@@ -41,16 +42,7 @@ struct Options {
   std::vector<Key> keys{};
 };
 
-struct RecordedRequest {
-  std::string method;
-  std::string path;
-  std::string target;  // as sent: path and query
-  std::multimap<std::string, std::string> query;
-  std::multimap<std::string, std::string> headers;  // names in lower case
-  std::string body;
-
-  std::string Header(const std::string& lowerName) const;
-};
+using standin::RecordedRequest;
 
 // The request to `path` after `skip` others to it gets this answer instead.
 struct Fault {
