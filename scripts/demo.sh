@@ -15,19 +15,26 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts a stand-in in the background and prints the address it listens on.
+# Starts a stand-in in the background and waits until it listens. (Not in a command
+# substitution: the process list must stay in this shell for the clean-up.)
 start() {
   local log="$work/$1.log"
   "$bin/$1" "${@:2}" >"$log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do
-    grep -q "listening on" "$log" 2>/dev/null && break
+    grep -q "listening on" "$log" 2>/dev/null && return
     sleep 0.05
   done
-  sed -n 's/.*listening on //p' "$log" | head -1
+  echo "$1 did not start:" >&2
+  cat "$log" >&2
+  exit 1
 }
 
-admin_url=$(start adminapi --tls --seed 45)
+# The address a started stand-in listens on.
+address() { sed -n 's/.*listening on //p' "$work/$1.log" | head -1; }
+
+start adminapi --tls --seed 45
+admin_url=$(address adminapi)
 admin_port=${admin_url##*:}
 cat >"$work/services.json" <<JSON
 [{"namespace": "kafka", "name": "demo-ov-restproxy", "type": "NodePort",
@@ -40,7 +47,8 @@ cat >"$work/services.json" <<JSON
   "labels": {"app": "dravik-ov", "component": "proxy", "release": "demo"},
   "ports": [{"name": "bootstrap", "nodePort": 30900}]}]
 JSON
-kube_url=$(start kubeapi --plain --services "$work/services.json" --token demo-kube-token)
+start kubeapi --plain --services "$work/services.json" --token demo-kube-token
+kube_url=$(address kubeapi)
 
 # A throwaway home: the host's configuration, the private platform's and a kubeconfig.
 export HOME="$work/home" HOXA_CONFIG_HOME="$work/home/.hoxa" TARNIX_HOME="$work/home/.tarnix"
@@ -81,7 +89,8 @@ cat >"$work/account.json" <<JSON
            "resource_id": "${ORVEL_RESOURCE_IDS:-6506ff32-80b5-4458-95e8-6d3544629b24}",
            "kafka_admin_url": "$admin_url"}]}
 JSON
-rc_url=$(start rcapi --data "$work/account.json" --refresh-token demo-refresh-token)
+start rcapi --data "$work/account.json" --refresh-token demo-refresh-token
+rc_url=$(address rcapi)
 rc_port=${rc_url##*:}
 expired="eyJhbGciOiJIUzI1NiJ9.$(printf '{"exp":1}' | base64 | tr '+/' '-_' | tr -d '=').sig"
 cat >"$HOXA_CONFIG_HOME/config.json" <<JSON
