@@ -12,20 +12,15 @@
 
 #include "adminapi/server.h"
 #include "process/harness.h"
-#include "sdk/authentication/iam_token.h"
+#include "rcapi/server.h"
 
 namespace testing_orvel {
 namespace {
 
 using nlohmann::json;
 
-// A bearer token whose expiry is far away, so the login check never refreshes it.
-std::string LongLivedIAMToken() {
-  std::string claims = sdk::authentication::Base64Encode(R"({"exp":4102444800})");
-  for (char& c : claims) c = c == '+' ? '-' : c == '/' ? '_' : c;
-  while (!claims.empty() && claims.back() == '=') claims.pop_back();
-  return "Bearer eyJhbGciOiJIUzI1NiJ9." + claims + ".sig";
-}
+// A bearer token whose expiry is far away (2100), so the login check never refreshes it.
+std::string LongLivedIAMToken() { return "Bearer " + rcapi::MakeJWT(R"({"exp":4102444800})"); }
 
 class TopicsTest : public testing::Test {
  protected:
