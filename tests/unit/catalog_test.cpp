@@ -84,7 +84,10 @@ TEST(Catalogs, MissingOrEmptyTextsShowTheId) {
   EXPECT_EQ(catalog->Translate("A", {{"X", "1"}}), "a 1");
   EXPECT_EQ(catalog->Translate("B"), "B");
   EXPECT_EQ(catalog->Translate("E"), "E");
-  EXPECT_FALSE(sdk::i18n::Catalog::Parse(R"({"id":"A"})").ok());
+  for (const char* bad : {R"({"id":"A"})", R"(["A"])", R"([{"id":1,"translation":"a"}])",
+                          R"([{"translation":"a"}])", R"([{"id":"A")", "", R"([[]])"}) {
+    EXPECT_FALSE(sdk::i18n::Catalog::Parse(bad).ok()) << bad;
+  }
   EXPECT_EQ(sdk::resources::Asset("plugin\\i18n\\resources\\en_US.all.json").ok(), true);
   EXPECT_EQ(sdk::resources::Asset("nope").error().message, "Asset nope not found");
 }

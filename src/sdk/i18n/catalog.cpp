@@ -1,5 +1,7 @@
 #include "sdk/i18n/catalog.h"
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "sdk/resources/assets.h"
@@ -31,16 +33,72 @@ std::string Render(std::string_view tmpl, const Params& params) {
   return out;
 }
 
+namespace {
+
+// Reads [{"id": ..., "translation": ...}, ...] straight into the table, without building a
+// document first: the catalog is parsed on every start.
+class CatalogReader : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit CatalogReader(std::unordered_map<std::string, std::string>& texts) : texts_(texts) {}
+
+  bool start_array(std::size_t) override { return depth_++ == 0; }
+  bool end_array() override { return --depth_ == 0; }
+  bool start_object(std::size_t) override {
+    if (depth_++ != 1) return fail("catalog entries must be objects");
+    id_.reset();
+    translation_.clear();
+    return true;
+  }
+  bool end_object() override {
+    --depth_;
+    if (!id_) return fail("catalog entry without a string id");
+    texts_[*id_] = std::move(translation_);
+    return true;
+  }
+  bool key(string_t& key) override {
+    member_ = key;
+    return true;
+  }
+  bool string(string_t& value) override {
+    if (depth_ != 2) return fail("catalog is not a JSON array of objects");
+    if (member_ == "id") id_ = std::move(value);
+    if (member_ == "translation") translation_ = std::move(value);
+    return true;
+  }
+  // Other values are only allowed inside entries, where they do not count.
+  bool null() override { return depth_ == 2 || fail("catalog is not a JSON array"); }
+  bool boolean(bool) override { return null(); }
+  bool number_integer(number_integer_t) override { return null(); }
+  bool number_unsigned(number_unsigned_t) override { return null(); }
+  bool number_float(number_float_t, const string_t&) override { return null(); }
+  bool binary(binary_t&) override { return null(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    return fail(e.what());
+  }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  bool fail(std::string message) {
+    if (error_.empty()) error_ = std::move(message);
+    return false;
+  }
+
+  std::unordered_map<std::string, std::string>& texts_;
+  int depth_ = 0;
+  std::string member_;
+  std::optional<std::string> id_;
+  std::string translation_;
+  std::string error_;
+};
+
+}  // namespace
+
 Expected<Catalog> Catalog::Parse(std::string_view json) {
-  auto doc = nlohmann::json::parse(json, nullptr, false);
-  if (doc.is_discarded() || !doc.is_array()) return Error{"catalog is not a JSON array"};
   Catalog catalog;
-  for (const auto& entry : doc) {
-    if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string()) {
-      return Error{"catalog entry without a string id"};
-    }
-    const auto& tr = entry.contains("translation") ? entry["translation"] : nlohmann::json();
-    catalog.texts_[entry["id"].get<std::string>()] = tr.is_string() ? tr.get<std::string>() : "";
+  CatalogReader reader(catalog.texts_);
+  if (!nlohmann::json::sax_parse(json, &reader) || !reader.error().empty()) {
+    return Error{reader.error().empty() ? "catalog is not a JSON array" : reader.error()};
   }
   return catalog;
 }
