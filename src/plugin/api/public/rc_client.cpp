@@ -37,7 +37,7 @@ sdk::Expected<std::vector<ServiceInstance>> rcAPIClient::GetServiceInstances(
     const std::string& resourceID, const std::string& name) {
   sdk::rest::Values query{{"resource_id", {resourceID}}, {"type", {"service_instance"}}};
   if (!name.empty()) query["name"] = {name};
-  ServiceInstances page;
+  ResourcePage<ServiceInstance> page;
   if (auto err = get(rcEndpoint_ + "/v2/resource_instances", query, page)) return *err;
   return std::move(page.Resources);
 }
@@ -48,7 +48,7 @@ sdk::Expected<std::vector<KeyResource>> rcAPIClient::GetKeyResourcesByResourceID
   std::string url = rcEndpoint_ + "/v2/resource_keys";
   sdk::rest::Values query{{"resource_id", {resourceID}}};
   while (true) {
-    KeyResources page;
+    ResourcePage<KeyResource> page;
     if (auto err = get(url, query, page)) return *err;
     std::move(page.Resources.begin(), page.Resources.end(), std::back_inserter(keys));
     if (page.NextUrl.empty() || page.NextUrl == "null") return keys;
@@ -60,7 +60,7 @@ sdk::Expected<std::vector<KeyResource>> rcAPIClient::GetKeyResourcesByResourceID
 
 sdk::Expected<std::vector<KeyResource>> rcAPIClient::GetKeyResourcesByName(
     const std::string& name) {
-  KeyResources page;
+  ResourcePage<KeyResource> page;
   if (auto err = get(rcEndpoint_ + "/v2/resource_keys", {{"name", {name}}}, page)) return *err;
   return std::move(page.Resources);
 }

@@ -16,14 +16,6 @@ sdk::Status Decode(const nlohmann::json& value, ServiceInstance& out) {
       .status();
 }
 
-sdk::Status Decode(const nlohmann::json& value, ServiceInstances& out) {
-  return Fields(value)
-      .Read("rows_count", out.RowCount)
-      .Read("next_url", out.NextUrl)
-      .Read("resources", out.Resources)
-      .status();
-}
-
 sdk::Status Decode(const nlohmann::json& value, Credentials& out) {
   return Fields(value)
       .Read("apikey", out.APIKey)
@@ -37,14 +29,6 @@ sdk::Status Decode(const nlohmann::json& value, KeyResource& out) {
       .Read("id", out.ID)
       .Read("name", out.Name)
       .Read("credentials", out.Credentials)
-      .status();
-}
-
-sdk::Status Decode(const nlohmann::json& value, KeyResources& out) {
-  return Fields(value)
-      .Read("rows_count", out.RowCount)
-      .Read("next_url", out.NextUrl)
-      .Read("resources", out.Resources)
       .status();
 }
 

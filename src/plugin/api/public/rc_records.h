@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sdk/error.h"
+#include "sdk/json/json.h"
 
 namespace orvel::api {
 
@@ -16,12 +17,6 @@ struct ServiceInstance {
   std::string Name;
   std::string ResourceID;  // catalog resource ID of the service type
   std::string State;
-};
-
-struct ServiceInstances {
-  std::int64_t RowCount = 0;
-  std::string NextUrl;  // empty when the controller sent null or nothing
-  std::vector<ServiceInstance> Resources;
 };
 
 struct Credentials {
@@ -36,16 +31,25 @@ struct KeyResource {
   api::Credentials Credentials;
 };
 
-struct KeyResources {
+// One page of a listing, instances or keys alike.
+template <class T>
+struct ResourcePage {
   std::int64_t RowCount = 0;
-  std::string NextUrl;
-  std::vector<KeyResource> Resources;
+  std::string NextUrl;  // empty when the controller sent null or nothing
+  std::vector<T> Resources;
 };
 
 sdk::Status Decode(const nlohmann::json& value, ServiceInstance& out);
-sdk::Status Decode(const nlohmann::json& value, ServiceInstances& out);
 sdk::Status Decode(const nlohmann::json& value, Credentials& out);
 sdk::Status Decode(const nlohmann::json& value, KeyResource& out);
-sdk::Status Decode(const nlohmann::json& value, KeyResources& out);
+
+template <class T>
+sdk::Status Decode(const nlohmann::json& value, ResourcePage<T>& out) {
+  return sdk::json::Fields(value)
+      .Read("rows_count", out.RowCount)
+      .Read("next_url", out.NextUrl)
+      .Read("resources", out.Resources)
+      .status();
+}
 
 }  // namespace orvel::api
