@@ -36,11 +36,26 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{
             "XAuthVariants", "X-Auth-Refresh-Token: r1\nX-Auth: r2\nX-Auth-User-Token: a b\n",
             "X-Auth-Refresh-Token: " + H + "\nX-Auth: " + H + "\nX-Auth-User-Token: " + H + "\n"},
+        // HTTP/2 dumps spell header names in lower case; users write them in any case.
+        MaskCase{"HeaderNamesAnyCase",
+                 "GET /t HTTP/2\r\nauthorization: Bearer a\r\nAUTHORIZATION: b\r\n"
+                 "proxy-authorization: Basic c\r\nPROXY-Authorization: Basic d\r\n"
+                 "x-auth-refresh-token: e\r\nX-AUTH-APIKEY: f\r\naccept: x\r\n",
+                 "GET /t HTTP/2\r\nauthorization: " + H + "\r\nAUTHORIZATION: " + H +
+                     "\r\nproxy-authorization: " + H + "\r\nPROXY-Authorization: " + H +
+                     "\r\nx-auth-refresh-token: " + H + "\r\nX-AUTH-APIKEY: " + H +
+                     "\r\naccept: x\r\n"},
+        MaskCase{"ResponseHeaders", "HTTP/2 200 \r\nx-auth-token: t\r\nX-Auth-Token: u\r\n",
+                 "HTTP/2 200 \r\nx-auth-token: " + H + "\r\nX-Auth-Token: " + H + "\r\n"},
         MaskCase{"HeaderNameMustStartLine", "Via: Authorization: x\n", "Via: Authorization: x\n"},
         MaskCase{"BlankInNameIsNoHeader", "X-Auth x: y\n", "X-Auth x: y\n"},
         MaskCase{"FormKeepsOtherFields", "refresh_token=abc&x=1", "refresh_token=" + H + "&x=1"},
         MaskCase{"QueryWordsAnyCase", "a=1&PassWord=p&apikey=k&passcode=c&b=2",
                  "a=1&PassWord=" + H + "&apikey=" + H + "&passcode=" + H + "&b=2"},
+        MaskCase{"QueryKeysMixedCase",
+                 "x=1&Refresh_Token=r&IAM_APIKEY=k&ApiKey=a&New_PassWord=p&PASSCODE=c&y=2",
+                 "x=1&Refresh_Token=" + H + "&IAM_APIKEY=" + H + "&ApiKey=" + H +
+                     "&New_PassWord=" + H + "&PASSCODE=" + H + "&y=2"},
         MaskCase{"QueryValueRunsToEndOfDump", "GET /x?token=t HTTP/1.1\r\nHost: h\r\n",
                  "GET /x?token=" + H},
         MaskCase{"NotFollowedByEquals", "tokens=1&token_type=bearer", "tokens=1&token_type=bearer"},
@@ -48,6 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"apikey": "k1", "api_key":"k2","refresh_token":"r","Password":"p"})",
                  R"({"apikey":")" + H + R"(", "api_key":")" + H + R"(","refresh_token":")" + H +
                      R"(","Password":")" + H + R"("})"},
+        // Service ID API keys ("apiKey"), geo-replication keys ("api_key"), service keys
+        // ("apikey"), passwords and tokens, in the spellings servers and users choose.
+        MaskCase{"JSONMembersMixedCase",
+                 R"({"apiKey":"a","API_KEY":"b","ApiKey":"c","vesk.password":"d",)"
+                 R"("NewPassword":"e","Access_Token":"f","refreshToken":"g","ID":"x"})",
+                 R"({"apiKey":")" + H + R"(","API_KEY":")" + H + R"(","ApiKey":")" + H +
+                     R"(","vesk.password":")" + H + R"(","NewPassword":")" + H +
+                     R"(","Access_Token":")" + H + R"(","refreshToken":")" + H + R"(","ID":"x"})"},
+        MaskCase{"UserInfoOfAddresses",
+                 "GET http://admin:pw@orvel.test/x HTTP/1.1\r\n"
+                 R"({"url":"https://tok@h:1/p","other":"ftp://h/a@b"})",
+                 "GET http://" + H + "@orvel.test/x HTTP/1.1\r\n" + R"({"url":"https://)" + H +
+                     R"(@h:1/p","other":"ftp://h/a@b"})"},
         MaskCase{"JSONTokenTypeAndOthersStay", R"({"token_type":"bearer","name":"token","n":1})",
                  R"({"token_type":"bearer","name":"token","n":1})"},
         MaskCase{"JSONNonStringValueStays", R"({"token":123,"apiKey":"s"})",
@@ -55,6 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"JSONEscapedQuoteInSecret", R"({"access_token":"a\"b","x":"y"})",
                  R"({"access_token":")" + H + R"(","x":"y"})"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SecretHeaders, NamedWithoutRegardToCase) {
+  for (const char* name : {"Authorization", "authorization", "Proxy-Authorization",
+                           "proxy-authorization", "X-Auth-Token", "x-auth-refresh-token"}) {
+    EXPECT_TRUE(sdk::trace::IsSecretHeader(name)) << name;
+  }
+  for (const char* name : {"Content-Type", "Via", "X-Author Name", "WWW-Authenticate"}) {
+    EXPECT_FALSE(sdk::trace::IsSecretHeader(name)) << name;
+  }
+}
 
 TEST(Printer, SettingChoosesDestination) {
   std::ostringstream err;

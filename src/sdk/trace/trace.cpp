@@ -26,7 +26,19 @@ std::string Lower(std::string_view s) {
 
 bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-// Header lines "Authorization...: v" and "X-Auth...: v" keep their name.
+// The length of the secret header name prefix that `name` starts with, without regard to
+// case (HTTP/2 dumps spell header names in lower case), or 0.
+std::size_t SecretHeaderPrefix(std::string_view name) {
+  for (std::string_view prefix : {"authorization", "proxy-authorization", "x-auth"}) {
+    if (name.size() >= prefix.size() && Lower(name.substr(0, prefix.size())) == prefix) {
+      return prefix.size();
+    }
+  }
+  return 0;
+}
+
+// Header lines "Authorization...: v", "Proxy-Authorization...: v" and "X-Auth...: v" keep
+// their name.
 std::string MaskAuthHeaders(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -35,9 +47,7 @@ std::string MaskAuthHeaders(std::string_view text) {
     std::size_t eol = text.find('\n', pos);
     std::string_view line = text.substr(pos, eol == std::string_view::npos ? eol : eol - pos);
     pos = eol == std::string_view::npos ? text.size() : eol + 1;
-    std::size_t prefix = line.starts_with("Authorization") ? 13
-                         : line.starts_with("X-Auth")      ? 6
-                                                           : 0;
+    std::size_t prefix = SecretHeaderPrefix(line);
     std::size_t sep = prefix == 0 ? std::string_view::npos : line.find(": ", prefix);
     bool masked = sep != std::string_view::npos &&
                   std::none_of(line.begin() + prefix, line.begin() + sep, IsBlank);
@@ -153,8 +163,33 @@ bool IsMultipart(std::string_view head) {
 
 }  // namespace
 
+bool IsSecretHeader(std::string_view name) {
+  std::size_t prefix = SecretHeaderPrefix(name);
+  return prefix != 0 && std::none_of(name.begin() + prefix, name.end(), IsBlank);
+}
+
+std::string HideUserInfo(std::string_view text) {
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t scheme = text.find("://"); scheme != std::string_view::npos;
+       scheme = text.find("://", scheme + 3)) {
+    std::size_t start = scheme + 3;
+    std::size_t end = start;
+    while (end < text.size() &&
+           std::string_view("/?#\"'<> \t\r\n").find(text[end]) == std::string_view::npos) {
+      ++end;
+    }
+    std::size_t at = text.substr(start, end - start).rfind('@');
+    if (at == std::string_view::npos) continue;
+    out.append(text.substr(copied, start - copied)).append(kPrivateDataHidden);
+    copied = start + at;
+  }
+  out.append(text.substr(copied));
+  return out;
+}
+
 std::string MaskSecrets(std::string_view dump) {
-  return MaskJSONMembers(MaskQueryValues(MaskAuthHeaders(dump)));
+  return HideUserInfo(MaskJSONMembers(MaskQueryValues(MaskAuthHeaders(dump))));
 }
 
 std::string FormatTime(std::chrono::system_clock::time_point at) {

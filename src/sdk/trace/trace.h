@@ -14,9 +14,17 @@ namespace sdk::trace {
 inline constexpr std::string_view kPrivateDataHidden = "[PRIVATE DATA HIDDEN]";
 inline constexpr std::string_view kMultipartHidden = "[MULTIPART/FORM-DATA CONTENT HIDDEN]";
 
-// Hides credentials in a wire dump: Authorization and X-Auth* header values, secret
-// query/form values and secret JSON string members.
+// Hides credentials in a wire dump: Authorization, Proxy-Authorization and X-Auth* header
+// values (header names in any letter case, as HTTP/2 writes them in lower case), secret
+// query/form values, secret JSON string members and the user information of addresses.
 std::string MaskSecrets(std::string_view dump);
+
+// Whether the value of the header `name` is masked in a dump, whatever its letter case.
+bool IsSecretHeader(std::string_view name);
+
+// "http://admin:pass@host/x" becomes "http://[PRIVATE DATA HIDDEN]@host/x", for every
+// address in `text`: messages name addresses, and their user information is a credential.
+std::string HideUserInfo(std::string_view text);
 
 // "2019-05-13T06:50:12+02:00" in the local zone ("Z" when the offset is zero).
 std::string FormatTime(std::chrono::system_clock::time_point at);
