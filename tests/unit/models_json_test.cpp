@@ -57,6 +57,28 @@ TEST(RecordJSON, DecodeRejectsWrongTypes) {
   EXPECT_NE(err->message.find("partition_count"), std::string::npos);
 }
 
+// The parser's own text quotes what it read last, which can be a piece of a token.
+TEST(RecordJSON, ParseErrorsSayWhereButNotWhatWasRead) {
+  struct Case {
+    const char* text;
+    const char* secret;
+    const char* want;
+  } cases[] = {
+      {"{\"access_token\": \"SECRET-abc", "SECRET",
+       "parse error at line 1, column 29: syntax error while parsing value - invalid string: "
+       "missing closing quote"},
+      {"{\n \"apikey\": SECRETxyz}", "SECRET",
+       "parse error at line 2, column 12: syntax error while parsing value - invalid literal"},
+      {"[1e99999]", "99999", "number overflow"},
+  };
+  for (const Case& c : cases) {
+    auto got = sdk::json::ParseJSON(c.text);
+    ASSERT_FALSE(got) << c.text;
+    EXPECT_EQ(got.error().message, c.want) << c.text;
+    EXPECT_EQ(got.error().message.find(c.secret), std::string::npos) << got.error().message;
+  }
+}
+
 TEST(APIError, NumberCodeKeptAsWritten) {
   models::APIError e;
   ASSERT_FALSE(models::Decode(*sdk::json::ParseJSON(R"({"error_code":40100,"message":"m"})"), e));

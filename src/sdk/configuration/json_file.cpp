@@ -1,6 +1,7 @@
 #include "sdk/configuration/json_file.h"
 
 #include "sdk/files/files.h"
+#include "sdk/json/json.h"
 
 namespace sdk::configuration {
 
@@ -11,13 +12,8 @@ namespace {
 Expected<nlohmann::ordered_json> ParseJson(const std::string& text, const fs::path& path) {
   try {
     return nlohmann::ordered_json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " tag; the rest says where.
-    std::string what = e.what();
-    if (auto end = what.find("] "); what.rfind("[json.", 0) == 0 && end != std::string::npos) {
-      what.erase(0, end + 2);
-    }
-    return Error{"invalid JSON in " + path.string() + ": " + what};
+  } catch (const nlohmann::json::exception& e) {
+    return Error{"invalid JSON in " + path.string() + ": " + json::ParseErrorText(e)};
   }
 }
 

@@ -45,8 +45,21 @@ Expected<nlohmann::json> ParseJSON(std::string_view text) {
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
-    return Error{e.what()};
+    return Error{ParseErrorText(e)};
   }
+}
+
+std::string ParseErrorText(const nlohmann::json::exception& e) {
+  std::string what = e.what();
+  if (auto end = what.find("] "); what.starts_with("[json.") && end != std::string::npos) {
+    what.erase(0, end + 2);
+  }
+  // Everything after the quote may be read input: "last read: '...'" of a syntax error,
+  // "number overflow parsing '...'" of a number too large.
+  for (std::string_view quoting : {"; last read: '", " parsing '"}) {
+    if (auto cut = what.find(quoting); cut != std::string::npos) what.erase(cut);
+  }
+  return what;
 }
 
 const nlohmann::json* FindMember(const nlohmann::json& object, std::string_view key) {

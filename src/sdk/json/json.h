@@ -18,7 +18,12 @@ namespace sdk::json {
 // text can sit inside HTML unchanged.
 std::string EncodeJSON(const nlohmann::ordered_json& value);
 
+// A parse failure gives the position and the kind of error, never the text read.
 Expected<nlohmann::json> ParseJSON(std::string_view text);
+
+// The text of a parser exception without its "[json.exception...]" tag and without the
+// input it quotes ("; last read: '...'"), which can be part of a token or password.
+std::string ParseErrorText(const nlohmann::json::exception& e);
 
 // The member named `key`: an exact match first, else the first whose name differs only in case.
 const nlohmann::json* FindMember(const nlohmann::json& object, std::string_view key);
