@@ -11,6 +11,7 @@
 #include "plugin/commands/definition.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/mode.h"
+#include "sdk/trace/trace.h"
 
 namespace orvel {
 namespace {
@@ -49,7 +50,8 @@ sdk::Expected<Endpoint> parseEndpoint(const nlohmann::json& value) {
   if (!value.is_string()) return sdk::Error{"the value of APIEndpoint is not a text"};
   const std::string text = value.get<std::string>();
   auto bad = [&](std::string_view reason) {
-    return sdk::Error{fmt::format("\"{}\" is not a URL: {}", text, reason)};
+    return sdk::Error{
+        fmt::format("\"{}\" is not a URL: {}", sdk::trace::HideUserInfo(text), reason)};
   };
   for (char c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return bad("control character");
@@ -186,7 +188,7 @@ void InitCmd::runPrivate(config::Config& config) {
 
   // What was found so far stays visible when a later step fails.
   sdk::terminal::Table table = ui_.Table({"", ""});
-  table.Add({T("INIT_TARNIS_ENDPOINT"), endpoint->text});
+  table.Add({T("INIT_TARNIS_ENDPOINT"), sdk::trace::HideUserInfo(endpoint->text)});
   auto fail = [&](const std::string& message) {
     table.Print();
     ui_.Failed(message);

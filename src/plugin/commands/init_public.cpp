@@ -11,6 +11,7 @@
 #include "sdk/configuration/config_helpers.h"
 #include "sdk/rest/client.h"
 #include "sdk/terminal/color.h"
+#include "sdk/trace/trace.h"
 
 namespace orvel {
 namespace {
@@ -168,7 +169,7 @@ void InitCmd::checkPublicAddress(config::Config& config) {
     return;
   }
   if (!store(config)) return;
-  ui_.Say(T("API_ENDPOINT") + config.APIURL);
+  ui_.Say(T("API_ENDPOINT") + sdk::trace::HideUserInfo(config.APIURL));
   ui_.Ok();
 }
 
@@ -226,7 +227,7 @@ void InitCmd::findPublicAddress(config::Config& config) {
     return;
   }
   if (!store(config)) return;
-  ui_.Say(T("API_ENDPOINT") + config.APIURL);
+  ui_.Say(T("API_ENDPOINT") + sdk::trace::HideUserInfo(config.APIURL));
   ui_.Say(T("SERVICE_KEY") + key->Name);
   ui_.Ok();
 }

@@ -7,6 +7,7 @@
 
 #include "sdk/http/curl.h"
 #include "sdk/rest/url.h"
+#include "sdk/trace/trace.h"
 
 namespace orvel::kube {
 namespace {
@@ -114,8 +115,8 @@ sdk::Expected<std::vector<Service>> KubeClient::ListServices(
   SetTLS(lib, curl.get(), config_);
 
   if (CURLcode rc = lib.easy_perform(curl.get()); rc != CURLE_OK) {
-    return sdk::Error{
-        fmt::format("GET {}: {}", url, *curlError ? curlError : lib.easy_strerror(rc))};
+    return sdk::Error{sdk::trace::HideUserInfo(
+        fmt::format("GET {}: {}", url, *curlError ? curlError : lib.easy_strerror(rc)))};
   }
   long status = 0;
   lib.easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);

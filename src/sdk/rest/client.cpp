@@ -234,7 +234,8 @@ DoResult Client::Do(const Request& request, const Target& success, const Target&
   result.response = std::move(x.response);
   if (code != CURLE_OK) {
     std::string reason = *errorText != '\0' ? errorText : lib.easy_strerror(code);
-    result.error = Error{fmt::format("{} {}: {}", method, url, reason)};
+    // The address and curl's text (which may name the proxy) lose their user information.
+    result.error = Error{trace::HideUserInfo(fmt::format("{} {}: {}", method, url, reason))};
     return result;
   }
 
