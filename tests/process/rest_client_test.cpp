@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "plugin/api/client.h"
 #include "plugin/api/common/result.h"
 #include "plugin/i18n/i18n.h"
+#include "plugin/ovlog/ovlog.h"
 #include "sdk/terminal/color.h"
 
 namespace {
@@ -330,6 +332,57 @@ TEST_F(AdminAPITest, TraceMasksSecretsEndToEnd) {
        R"({"access_token":"[PRIVATE DATA HIDDEN]","token_type":"bearer"})"}) {
     EXPECT_NE(trace.find(want), std::string::npos) << want << "\n" << trace;
   }
+}
+
+// The plug-in log (`--trace` levels, on standard output or passed to the request trace) shows
+// response headers, bodies and errors with the trace's masking.
+TEST_F(AdminAPITest, PluginLogMasksSecrets) {
+  httplib::Server server;
+  server.Post("/geo/apikey", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("x-auth-token", "s3cr3t-header");
+    res.set_content(R"({"name":"k","api_key":"s3cr3t-key"})", "application/json");
+  });
+  int port = server.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::yield();
+
+  sdk::terminal::SetColorsEnabled(false);
+  for (bool redirected : {false, true}) {
+    for (const char* level : {"trace", "info", "error"}) {
+      SCOPED_TRACE(std::string(level) + (redirected ? " to the request trace" : ""));
+      std::ostringstream own, trace;
+      sdk::trace::Printer printer(trace);
+      orvel::ovlog::SetOutput(own);
+      orvel::ovlog::ConfigureTrace("certificates", level, {}, nullptr);
+      if (redirected) orvel::ovlog::RedirectToTrace(&printer);
+      for (const std::string& url :
+           {"http://127.0.0.1:" + std::to_string(port) + "/geo/apikey",
+            std::string("http://admin:s3cr3t-url@127.0.0.1:1/geo/apikey")}) {
+        apiClient api(url, "api", Client({}, {}));
+        sdk::rest::Request request;
+        request.method = "POST";
+        request.url = url;
+        std::string text;
+        orvel::api::Result result;
+        result.Value = orvel::api::Text{&text};
+        result.DoRequest(api, request);
+      }
+      orvel::ovlog::Flush();
+      std::string log = redirected ? trace.str() : own.str();
+      EXPECT_EQ(log.find("s3cr3t"), std::string::npos) << log;
+      EXPECT_NE(log.find("Error : POST http://[PRIVATE DATA HIDDEN]@127.0.0.1:1/geo/apikey"),
+                std::string::npos)
+          << log;
+      if (std::string(level) != "error") {
+        EXPECT_NE(log.find("x-auth-token:[[PRIVATE DATA HIDDEN]]"), std::string::npos) << log;
+        EXPECT_NE(log.find(R"("api_key":"[PRIVATE DATA HIDDEN]")"), std::string::npos) << log;
+      }
+    }
+  }
+  orvel::ovlog::StopRedirect();
+  orvel::ovlog::SetOutput(std::cout);
+  server.stop();
+  serving.join();
 }
 
 TEST_F(AdminAPITest, ResultSortsAnswersByContentType) {

@@ -6,17 +6,22 @@
 #include "plugin/i18n/i18n.h"
 #include "plugin/ovlog/ovlog.h"
 #include "sdk/json/json.h"
+#include "sdk/trace/trace.h"
 
 namespace orvel::api {
 namespace {
 
-// "map[Content-Type:[application/json] X:[a b]]", the way the log has always shown headers.
+// "map[Content-Type:[application/json] X:[a b]]", the way the log has always shown headers;
+// the values of credential headers are masked as in the request trace.
 std::string FormatHeader(const sdk::rest::Header& header) {
   std::string out = "map[";
   for (const auto& [name, values] : header) {
     if (out.size() > 4) out += ' ';
     out += name + ":[";
-    for (std::size_t i = 0; i < values.size(); ++i) out += (i ? " " : "") + values[i];
+    bool secret = sdk::trace::IsSecretHeader(name);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      out += (i ? " " : "") + (secret ? std::string(sdk::trace::kPrivateDataHidden) : values[i]);
+    }
     out += ']';
   }
   return out + "]";
@@ -59,7 +64,7 @@ void Result::DoRequest(APIClient& client, const sdk::rest::Request& request) {
   }
   const sdk::rest::Response& response = result.response;
   ovlog::Infof("Response Headers: %s", FormatHeader(response.header));
-  ovlog::Infof("Result %d:%s", response.statusCode, buffer);
+  ovlog::Infof("Result %d:%s", response.statusCode, sdk::trace::MaskSecrets(buffer));
 
   // The error body wins; a failure status without one is still a failure.
   sdk::Status failure = ErrorFor(APIErr, result);
