@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,30 @@ class TempHome {
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+
+// A port on 127.0.0.1 that was free a moment ago, for a server that takes its port as an
+// argument.
+int FreePort();
+
+// A server program from a Debian package (nghttpx, tinyproxy), run for one test and ended when
+// this object goes.
+class Daemon {
+ public:
+  Daemon() = default;
+  ~Daemon();
+  Daemon(const Daemon&) = delete;
+  Daemon& operator=(const Daemon&) = delete;
+
+  // Starts `program` with `args`, its output going to `log`, and waits until it accepts
+  // connections on 127.0.0.1:`port`. The error text names `package` when the program is not
+  // installed, and quotes the log when it does not come up.
+  std::optional<std::string> Start(const std::string& program, const std::string& package,
+                                   const std::vector<std::string>& args, int port,
+                                   const std::filesystem::path& log);
+
+ private:
+  int pid_ = -1;
+};
 
 // Runs `program` with `args`, the environment `env` and `input` on standard input.
 ProcessResult Run(const std::string& program, const std::vector<std::string>& args,
