@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config_test_support.h"
-#include "plugin/commands/init_public.h"
+#include "plugin/commands/init/init_public.h"
 
 namespace {
 
