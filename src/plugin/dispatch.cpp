@@ -30,7 +30,7 @@ int RunAdminCommand(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
     return 0;
   }
   if (IsPublicName(context.CloudName())) {
-    if (!checkandRefreshToken(ui, context)) return 1;
+    if (!CheckAndRefreshToken(ui, context)) return 1;
   } else if (!LoadPrivateConfiguration(ui)) {
     return 1;
   }

@@ -7,7 +7,7 @@
 
 namespace orvel {
 
-bool checkandRefreshToken(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
+bool CheckAndRefreshToken(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
   std::string token = context.IAMToken();
   if (!token.empty()) {
     auto now = std::chrono::duration_cast<std::chrono::seconds>(

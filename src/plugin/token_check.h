@@ -8,6 +8,6 @@ namespace orvel {
 
 // True when a token is in place, refreshed when it is about to expire; otherwise reports
 // INIT_NO_LOGIN, after which the run ends with status 1.
-bool checkandRefreshToken(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
+bool CheckAndRefreshToken(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
 
 }  // namespace orvel

@@ -241,11 +241,11 @@ TEST_F(Registry, EveryRowIsBoundAndEveryFlagFillsAFieldOfItsKind) {
 }
 
 TEST(ConfigKeys, HelpListingAndTopicKeysByMode) {
-  EXPECT_EQ(usageConfigKeys(kEntityKeys),
+  EXPECT_EQ(UsageConfigKeys(kEntityKeys),
             "\n\t\t\trequest_percentage\n\t\t\tproducer_byte_rate\n\t\t\tconsumer_byte_rate");
-  EXPECT_EQ(usageConfigKeys({}), "");
-  EXPECT_THAT(topicConfigKeys("hoxa"), ElementsAreArray(kPublicTopicKeys));
-  EXPECT_THAT(topicConfigKeys("Hoxa"), ElementsAreArray(kPrivateTopicKeys));
+  EXPECT_EQ(UsageConfigKeys({}), "");
+  EXPECT_THAT(TopicConfigKeys("hoxa"), ElementsAreArray(kPublicTopicKeys));
+  EXPECT_THAT(TopicConfigKeys("Hoxa"), ElementsAreArray(kPrivateTopicKeys));
 }
 
 }  // namespace

@@ -126,24 +126,24 @@ TEST(APIError, Texts) {
 
 TEST(Conversions, SortedConfigs) {
   api::ConfigMap m{{"retention.ms", "1000"}, {"cleanup.policy", "compact"}};
-  auto details = api::getSortedConfigDetails(m);
+  auto details = api::GetSortedConfigDetails(m);
   ASSERT_EQ(details.size(), 2u);
   EXPECT_EQ(details[0].Name, "cleanup.policy");
   EXPECT_EQ(details[1].Value, "1000");
-  auto resets = api::getSortedConfigUpdateDetails(m, true);
+  auto resets = api::GetSortedConfigUpdateDetails(m, true);
   EXPECT_EQ(Encode((resets[0])), R"({"name":"cleanup.policy","reset_to_default":true})");
-  auto updates = api::getSortedConfigUpdateDetails(m, false);
+  auto updates = api::GetSortedConfigUpdateDetails(m, false);
   EXPECT_EQ(Encode((updates[1])), R"({"name":"retention.ms","value":"1000"})");
 }
 
 TEST(Conversions, ReplicaAssignmentsAndOffsets) {
-  auto a = api::getReplicaAssignments({{1, {0, 1, 2}}, {2, {3}}, {3, {}}});
+  auto a = api::GetReplicaAssignments({{1, {0, 1, 2}}, {2, {3}}, {3, {}}});
   ASSERT_EQ(a.size(), 3u);
   EXPECT_EQ(Encode((a[0])), R"({"id":1,"brokers":{"leader":0,"replicas":[1,2]}})");
   EXPECT_EQ(Encode((a[1])), R"({"id":2,"brokers":{"leader":3,"replicas":[]}})");
   EXPECT_EQ(Encode((a[2])), R"({"id":3,"brokers":{"leader":0,"replicas":null}})");
   models::TopicDeleteRecords d;
-  d.RecordsToDelete = api::getSortedPartitionOffsets({{2, 50}, {0, 10}});
+  d.RecordsToDelete = api::GetSortedPartitionOffsets({{2, 50}, {0, 10}});
   EXPECT_EQ(
       Encode((d)),
       R"({"records_to_delete":[{"partition":0,"before_offset":10},{"partition":2,"before_offset":50}]})");

@@ -25,7 +25,7 @@ sdk::Status ErrorFor(const models::APIError& apiError, const sdk::rest::DoResult
   return std::nullopt;
 }
 
-std::int64_t getTotalPagesCount(const sdk::rest::Response& response) {
+std::int64_t GetTotalPagesCount(const sdk::rest::Response& response) {
   auto header = response.header.find("Link");
   if (header == response.header.end()) return 1;
   auto links = sdk::rest::ParseLinks(header->second);
@@ -47,7 +47,7 @@ std::int64_t getTotalPagesCount(const sdk::rest::Response& response) {
   return count;
 }
 
-std::vector<models::ConfigDetail> getSortedConfigDetails(const ConfigMap& configs) {
+std::vector<models::ConfigDetail> GetSortedConfigDetails(const ConfigMap& configs) {
   std::vector<models::ConfigDetail> out;
   for (const auto& [name, value] : configs) {
     models::ConfigDetail c;
@@ -58,7 +58,7 @@ std::vector<models::ConfigDetail> getSortedConfigDetails(const ConfigMap& config
   return out;
 }
 
-std::vector<models::ConfigUpdateDetail> getSortedConfigUpdateDetails(const ConfigMap& configs,
+std::vector<models::ConfigUpdateDetail> GetSortedConfigUpdateDetails(const ConfigMap& configs,
                                                                      bool reset) {
   std::vector<models::ConfigUpdateDetail> out;
   for (const auto& [name, value] : configs) {

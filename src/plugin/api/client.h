@@ -85,14 +85,14 @@ sdk::Status ErrorFor(const models::APIError& apiError, const sdk::rest::DoResult
 
 // The page count of the response's Link header: the "page" of its "last" link; 1 without one,
 // 0 when that value is not a number.
-std::int64_t getTotalPagesCount(const sdk::rest::Response& response);
+std::int64_t GetTotalPagesCount(const sdk::rest::Response& response);
 
-std::vector<models::ConfigDetail> getSortedConfigDetails(const ConfigMap& configs);
-std::vector<models::ConfigUpdateDetail> getSortedConfigUpdateDetails(const ConfigMap& configs,
+std::vector<models::ConfigDetail> GetSortedConfigDetails(const ConfigMap& configs);
+std::vector<models::ConfigUpdateDetail> GetSortedConfigUpdateDetails(const ConfigMap& configs,
                                                                      bool reset);
-std::vector<models::ReplicaAssignment> getReplicaAssignments(
+std::vector<models::ReplicaAssignment> GetReplicaAssignments(
     const std::map<std::int64_t, std::vector<std::int64_t>>& assignments);
-std::vector<models::DeleteRecord> getSortedPartitionOffsets(
+std::vector<models::DeleteRecord> GetSortedPartitionOffsets(
     const std::map<std::int64_t, std::int64_t>& offsets);
 
 class apiClient final : public APIClient {
@@ -172,7 +172,7 @@ sdk::Expected<Page<T>> apiClient::list(sdk::rest::Request request, bool json, st
       json ? sdk::rest::Target{.buffer = &out.JSON, .decode = nullptr} : sdk::rest::Into(out.Items);
   sdk::rest::Response response;
   if (auto err = send(request, target, &response)) return *err;
-  if (!json) out.TotalPages = getTotalPagesCount(response);
+  if (!json) out.TotalPages = GetTotalPagesCount(response);
   return out;
 }
 

@@ -21,7 +21,7 @@ std::string getUiTopicEndpoint(const std::string& endpoint, const std::string& n
 
 }  // namespace
 
-std::vector<models::ReplicaAssignment> getReplicaAssignments(
+std::vector<models::ReplicaAssignment> GetReplicaAssignments(
     const std::map<std::int64_t, std::vector<std::int64_t>>& assignments) {
   std::vector<models::ReplicaAssignment> out;
   for (const auto& [partition, brokers] : assignments) {
@@ -36,7 +36,7 @@ std::vector<models::ReplicaAssignment> getReplicaAssignments(
   return out;
 }
 
-std::vector<models::DeleteRecord> getSortedPartitionOffsets(
+std::vector<models::DeleteRecord> GetSortedPartitionOffsets(
     const std::map<std::int64_t, std::int64_t>& offsets) {
   std::vector<models::DeleteRecord> out;
   for (const auto& [partition, offset] : offsets) out.push_back({partition, offset});
@@ -66,14 +66,14 @@ sdk::Status apiClient::CreateTopic(const std::string& name, std::int64_t partiti
   body.Name = name;
   body.PartitionCount = partitions;
   body.ReplicationFactor = replicationFactor;
-  body.Configs = getSortedConfigDetails(configs);
+  body.Configs = GetSortedConfigDetails(configs);
   return send(NewRequest("POST", getTopicsEndpoint(endpoint_), body));
 }
 
 sdk::Status apiClient::UpdateTopic(const std::string& name, const ConfigMap& configs,
                                    bool resetToDefault) {
   models::TopicUpdate body;
-  body.Configs = getSortedConfigUpdateDetails(configs, resetToDefault);
+  body.Configs = GetSortedConfigUpdateDetails(configs, resetToDefault);
   return send(NewRequest("PATCH", getTopicEndpoint(endpoint_, name), body));
 }
 
@@ -83,7 +83,7 @@ sdk::Status apiClient::SetTopicPartitions(
   models::TopicUpdate body;
   body.PartitionCount = partitionCount;
   if (assignments && !assignments->empty()) {
-    body.ReplicaAssignments = getReplicaAssignments(*assignments);
+    body.ReplicaAssignments = GetReplicaAssignments(*assignments);
   }
   return send(NewRequest("PATCH", getTopicEndpoint(endpoint_, name), body));
 }
@@ -91,7 +91,7 @@ sdk::Status apiClient::SetTopicPartitions(
 sdk::Status apiClient::DeleteRecordsTopic(const std::string& name,
                                           const std::map<std::int64_t, std::int64_t>& offsets) {
   models::TopicDeleteRecords body;
-  body.RecordsToDelete = getSortedPartitionOffsets(offsets);
+  body.RecordsToDelete = GetSortedPartitionOffsets(offsets);
   return send(NewRequest("DELETE", getTopicDeleteRecordsEndpoint(endpoint_, name), body));
 }
 

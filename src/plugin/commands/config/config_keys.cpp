@@ -4,12 +4,12 @@
 
 namespace orvel {
 
-std::span<const std::string_view> topicConfigKeys(std::string_view cliName) {
+std::span<const std::string_view> TopicConfigKeys(std::string_view cliName) {
   if (IsPublicName(cliName)) return kPublicTopicKeys;
   return kPrivateTopicKeys;
 }
 
-std::string usageConfigKeys(std::span<const std::string_view> keys) {
+std::string UsageConfigKeys(std::span<const std::string_view> keys) {
   std::string text;
   for (std::string_view key : keys) {
     text += "\n\t\t\t";

@@ -46,9 +46,9 @@ inline constexpr std::array<std::string_view, 3> kEntityKeys = {
     "request_percentage", "producer_byte_rate", "consumer_byte_rate"};
 
 // The topic keys valid under the CLI name: the public set for a public cloud name.
-std::span<const std::string_view> topicConfigKeys(std::string_view cliName);
+std::span<const std::string_view> TopicConfigKeys(std::string_view cliName);
 
 // The text for "{{.ConfigKeys}}" in help: each key after a line break and three tabs.
-std::string usageConfigKeys(std::span<const std::string_view> keys);
+std::string UsageConfigKeys(std::span<const std::string_view> keys);
 
 }  // namespace orvel

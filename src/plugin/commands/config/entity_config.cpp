@@ -14,7 +14,7 @@ sdk::cli::Command GetEntityConfigCommand(std::string_view ns, std::string_view c
       TextFlag("client", "ENTITY-CONFIG_ARG_CLIENT_ID"),
       SwitchFlag("client-default", "ENTITY-CONFIG_ARG_CLIENT_DEFAULT"),
       TextListFlag("config, c", "ENTITY-CONFIG_ARG_CONFIG",
-                   {{"ConfigKeys", usageConfigKeys(kEntityKeys)}}),
+                   {{"ConfigKeys", UsageConfigKeys(kEntityKeys)}}),
       SwitchFlag("default, d", "CLUSTER-CONFIG_ARG_CONFIG_DEFAULT"),
       SwitchFlag("json", "CLUSTER_ARG_JSON"),
   };

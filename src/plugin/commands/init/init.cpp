@@ -150,7 +150,7 @@ sdk::cli::Command GetInitCommand(std::string_view ns, std::string_view cliName) 
 int RunInit(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
             const sdk::cli::CommandLine& cli) {
   if (IsPublicName(context.CloudName())) {
-    if (!checkandRefreshToken(ui, context)) return 1;
+    if (!CheckAndRefreshToken(ui, context)) return 1;
     auto rcAPIClient =
         api::NewRCAPIClient(context, api::ResourceControllerEndpoint(context.IAMEndpoint()));
     InitCmd(ui, nullptr, context, api::NewAPIClientFromConfig, nullptr, rcAPIClient.get()).Run(cli);

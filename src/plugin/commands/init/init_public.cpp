@@ -60,7 +60,7 @@ sdk::Expected<std::vector<ServiceInstance>> getServiceInstances(api::RCAPIClient
                                                                 sdk::plugin::PluginContext& context,
                                                                 const std::string& name) {
   std::vector<ServiceInstance> active;
-  for (const std::string& id : getResourceIDs(context.APIEndpoint())) {
+  for (const std::string& id : GetResourceIDs(context.APIEndpoint())) {
     auto instances = rc.GetServiceInstances(id, name);
     if (!instances) return instances.error();
     for (ServiceInstance& instance : *instances) {
@@ -110,7 +110,7 @@ sdk::Expected<const KeyResource*> promptForServiceKey(sdk::terminal::UI& ui,
 
 }  // namespace
 
-bool isValidURL(std::string_view text) {
+bool IsValidURL(std::string_view text) {
   if (text.starts_with('/')) return true;
   if (text.empty() || !std::isalpha(static_cast<unsigned char>(text.front()))) return false;
   for (char c : text.substr(1)) {
@@ -122,7 +122,7 @@ bool isValidURL(std::string_view text) {
   return false;
 }
 
-std::vector<std::string> getResourceIDs(std::string_view apiEndpoint) {
+std::vector<std::string> GetResourceIDs(std::string_view apiEndpoint) {
   bool test = apiEndpoint.find("stage") != std::string_view::npos ||
               apiEndpoint.find("test") != std::string_view::npos;
   const char* variable = test ? "ORVEL_TEST_RESOURCE_IDS" : "ORVEL_RESOURCE_IDS";
@@ -139,7 +139,7 @@ void InitCmd::runPublic(config::Config& config) {
 }
 
 void InitCmd::checkPublicAddress(config::Config& config) {
-  if (!isValidURL(config.APIURL)) {
+  if (!IsValidURL(config.APIURL)) {
     ui_.Failed(T("INIT_INVALID_URL"));
     return;
   }

@@ -9,11 +9,11 @@ namespace orvel {
 
 // True when `text` can be requested as given: it starts with a scheme ("x:") or is an
 // absolute path.
-bool isValidURL(std::string_view text);
+bool IsValidURL(std::string_view text);
 
 // The catalog resource IDs of the Orvel service type: those of the staging and test catalogs
 // when the host's API endpoint names a stage or test system, else the production ones.
 // ORVEL_TEST_RESOURCE_IDS and ORVEL_RESOURCE_IDS in the environment replace the built-in lists.
-std::vector<std::string> getResourceIDs(std::string_view apiEndpoint);
+std::vector<std::string> GetResourceIDs(std::string_view apiEndpoint);
 
 }  // namespace orvel

@@ -23,7 +23,7 @@ sdk::cli::Command GetTopicCreateCommand(std::string_view ns, std::string_view cl
   }
   command.flags.push_back(
       TextListFlag("config, c", "TOPIC_ARG_CONFIG",
-                   {{"ConfigKeys", usageConfigKeys(topicConfigKeys(cliName))}}));
+                   {{"ConfigKeys", UsageConfigKeys(TopicConfigKeys(cliName))}}));
   return command;
 }
 

@@ -11,7 +11,7 @@ sdk::cli::Command GetTopicUpdateCommand(std::string_view ns, std::string_view cl
   command.flags = {
       TextFlag("name, n", "TOPIC_NAME"),
       TextListFlag("config, c", "TOPIC-UPDATE_ARG_CONFIG",
-                   {{"ConfigKeys", usageConfigKeys(topicConfigKeys(cliName))}}),
+                   {{"ConfigKeys", UsageConfigKeys(TopicConfigKeys(cliName))}}),
       SwitchFlag("default, d", "TOPIC-UPDATE_ARG_CONFIG_DEFAULT"),
   };
   return command;
