@@ -5,15 +5,14 @@
 #include <iostream>
 #include <regex>
 
-#include "plugin/commands/registry.h"
+#include "plugin/commands/table.h"
 #include "plugin/dispatch.h"
 #include "plugin/mode.h"
 #include "plugin/version/version.h"
 
 namespace orvel {
 
-sdk::plugin::PluginMetadata OrvelPlugin::GetMetadata() {
-  auto context = sdk::plugin::InitPluginContext("orvel");
+sdk::plugin::PluginMetadata OrvelPlugin::GetMetadata(sdk::plugin::PluginContext& context) {
   return sdk::plugin::PluginMetadata{
       .Name = "orvel",
       .Aliases = std::nullopt,
@@ -49,46 +48,51 @@ std::vector<sdk::plugin::Command> GetPluginCommandDefinition(std::string_view cl
   return list;
 }
 
-sdk::cli::App GetPluginAppDefinition(sdk::plugin::PluginContext& context, OrvelPlugin& plugin) {
+sdk::cli::App GetPluginAppDefinition(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
   std::string cliName = CLINameFor(context.CloudName());
   sdk::cli::App app{.name = cliName + " orvel",
                     .version = version::VersionText(),
                     .usage = version::Description(),
                     .commands = {}};
   bool publicMode = IsPublicName(cliName);
-  for (auto& c : GetCLICommands(cliName)) {
-    if (publicMode && c.privateOnly) continue;
-    c.action = [&context, &plugin](const sdk::cli::CommandLine& cli) {
-      Dispatch(*plugin.ui_, context, plugin.api_, cli);
+  for (const CommandRow& row : CommandTable()) {
+    sdk::cli::Command command = row.define(kNamespace, cliName);
+    if (publicMode && command.privateOnly) continue;
+    command.action = [&ui, &context, run = row.run](const sdk::cli::CommandLine& cli) {
+      return Dispatch(ui, context, run, cli);
     };
-    app.commands.push_back(std::move(c));
+    app.commands.push_back(std::move(command));
   }
   return app;
+}
+
+int RunCommandLine(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
+                   const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> argv{"orvel"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return GetPluginAppDefinition(context, ui).Run(argv, out, err);
 }
 
 namespace {
 
 // An unhandled failure in a command: a number names the exit status, any other text is
-// shown and the run ends with status 1.
-[[noreturn]] void Recover(const std::string& text) {
+// shown and the status is 1.
+int Recover(const std::string& text) {
   static const std::regex integer("[+-]?[0-9]+");
-  if (std::regex_match(text, integer)) std::exit(std::atoi(text.c_str()));
+  if (std::regex_match(text, integer)) return std::atoi(text.c_str());
   std::cout << text << std::flush;
-  std::exit(1);
+  return 1;
 }
 
 }  // namespace
 
 int OrvelPlugin::Run(sdk::plugin::PluginContext& context, const std::vector<std::string>& args) {
-  if (!ui_) ui_.emplace(sdk::terminal::NewStdUI());
-  sdk::cli::App app = GetPluginAppDefinition(context, *this);
-  std::vector<std::string> argv{"orvel"};
-  argv.insert(argv.end(), args.begin(), args.end());
+  sdk::terminal::UI ui = sdk::terminal::NewStdUI();
   int status = 0;
   try {
-    status = app.Run(argv, std::cout, std::cerr);
+    status = RunCommandLine(ui, context, args, std::cout, std::cerr);
   } catch (const std::exception& e) {
-    Recover(e.what());
+    return Recover(e.what());  // without the clean-up, as an ended process would
   }
   CleanUp();
   return status;

@@ -1,27 +1,26 @@
 #include "plugin/token_check.h"
 
 #include <chrono>
-#include <cstdlib>
 
 #include "plugin/i18n/i18n.h"
 #include "sdk/authentication/iam_token.h"
 
 namespace orvel {
 
-void checkandRefreshToken(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
+bool CheckAndRefreshToken(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
   std::string token = context.IAMToken();
   if (!token.empty()) {
     auto now = std::chrono::duration_cast<std::chrono::seconds>(
                    std::chrono::system_clock::now().time_since_epoch())
                    .count();
     if (!sdk::authentication::IsTokenExpired(sdk::authentication::NewIAMTokenInfo(token), now)) {
-      return;
+      return true;
     }
     // Why a refresh failed is not shown: the cure is the same whatever the cause.
-    if (context.RefreshIAMToken()) return;
+    if (context.RefreshIAMToken()) return !context.ConfigurationError();
   }
   ui.Failed(T("INIT_NO_LOGIN"));
-  std::exit(1);
+  return false;
 }
 
 }  // namespace orvel

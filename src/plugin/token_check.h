@@ -6,8 +6,8 @@
 
 namespace orvel {
 
-// Returns only when a token is in place, refreshed when it is about to expire; otherwise
-// reports INIT_NO_LOGIN and ends the process with status 1.
-void checkandRefreshToken(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
+// True when a token is in place, refreshed when it is about to expire; otherwise reports
+// INIT_NO_LOGIN, after which the run ends with status 1.
+bool CheckAndRefreshToken(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
 
 }  // namespace orvel

@@ -10,6 +10,10 @@ namespace sdk {
 
 struct Error {
   std::string message;
+  // The code of a server's refusal: the "error_code" of its error body ("40100"), else the
+  // HTTP status of a failure response without one ("502"). Empty for other failures.
+  std::string code = {};
+  bool fromErrorBody = false;  // `code` is that of an error body
 };
 
 // Outcome of an operation that yields nothing: empty on success.

@@ -33,8 +33,8 @@ TEST(Dispatch, ParserStatuses) {
     const char* cloud;
     std::vector<std::string> args;
     int status;
-    const char* out;  // expected in standard output
-    const char* err;  // expected in standard error
+    const char* out;  // expected in standard output; "": nothing there
+    const char* err;  // expected in standard error; "": nothing there
   } cases[] = {
       {"", {"nope"}, 3, "", "No help topic for 'nope'"},
       {"hoxa", {"geo-clusters"}, 3, "", "No help topic for 'geo-clusters'"},
@@ -51,8 +51,17 @@ TEST(Dispatch, ParserStatuses) {
     auto r = RunOrvel(home, c.args);
     std::string line = c.args.empty() ? "(none)" : c.args[0];
     EXPECT_EQ(r.status, c.status) << line << "\n" << r.out << r.err;
-    EXPECT_NE(r.out.find(c.out), std::string::npos) << line << ": " << r.out;
-    EXPECT_NE(r.err.find(c.err), std::string::npos) << line << ": " << r.err;
+    // An empty expectation means the stream stays empty.
+    if (*c.out == '\0') {
+      EXPECT_EQ(r.out, "") << line;
+    } else {
+      EXPECT_NE(r.out.find(c.out), std::string::npos) << line << ": " << r.out;
+    }
+    if (*c.err == '\0') {
+      EXPECT_EQ(r.err, "") << line;
+    } else {
+      EXPECT_NE(r.err.find(c.err), std::string::npos) << line << ": " << r.err;
+    }
   }
 }
 

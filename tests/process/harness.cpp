@@ -19,6 +19,10 @@
 namespace testing_orvel {
 namespace fs = std::filesystem;
 
+namespace {
+constexpr std::chrono::seconds kTimeLimit{30};
+}  // namespace
+
 TempHome::TempHome() {
   std::string tmpl = (fs::temp_directory_path() / "orvel-test-XXXXXX").string();
   if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -108,9 +112,20 @@ ProcessResult Run(const std::string& program, const std::vector<std::string>& ar
   }
   int readFds[2] = {out[0], err[0]};
   std::string* sinks[2] = {&result.out, &result.err};
+  // A child that runs past the limit is killed, so a hanging command fails its test instead of
+  // stopping the suite.
+  const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+  bool killed = false;
   while (readFds[0] >= 0 || readFds[1] >= 0) {
     pollfd fds[3] = {{readFds[0], POLLIN, 0}, {readFds[1], POLLIN, 0}, {inFd, POLLOUT, 0}};
-    poll(fds, 3, -1);
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 && !killed) {
+      kill(pid, SIGKILL);
+      killed = true;
+      result.err += "[killed after " + std::to_string(kTimeLimit.count()) + " s]";
+    }
+    poll(fds, 3, killed ? -1 : static_cast<int>(left.count()));
     char buf[8192];
     for (int i = 0; i < 2; ++i) {
       if (readFds[i] < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;

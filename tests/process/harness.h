@@ -72,7 +72,8 @@ class Daemon {
   int pid_ = -1;
 };
 
-// Runs `program` with `args`, the environment `env` and `input` on standard input.
+// Runs `program` with `args`, the environment `env` and `input` on standard input. A program
+// still running after 30 seconds is killed (status 128 + 9).
 ProcessResult Run(const std::string& program, const std::vector<std::string>& args,
                   const std::map<std::string, std::string>& env, const std::string& input = "");
 

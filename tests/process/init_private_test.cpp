@@ -68,9 +68,9 @@ class InitPrivate : public ::testing::Test {
   void StartKube(std::vector<kubeapi::Service> services, kubeapi::Options options = {}) {
     options.services = std::move(services);
     if (options.token.empty() && options.clientCAPem.empty()) options.token = kToken;
-    auto started = kubeapi::Server::Start(std::move(options));
-    ASSERT_TRUE(started.ok()) << started.error().message;
-    kube_ = std::move(*started);
+    std::string error;
+    kube_ = kubeapi::Server::Start(std::move(options), error);
+    ASSERT_TRUE(kube_) << error;
     WriteKubeconfig("certificate-authority-data: " + Base64(kube_->caPem()), "token: " + kToken);
   }
 

@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {},
                        {kA},
                        {kKey1},
-                       rcapi::Fault{"/v2/resource_instances", 0, 500, kFault},
+                       rcapi::Fault{.path = "/v2/resource_instances", .body = kFault},
                        Failure("Failed to get Orvel instances under your account.\n Error "
                                "response from server. Error code: 500. Incident ID: inc-7. Down.")},
         AccountFailure{"NoInstances",
@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {},
                        {kA},
                        {kKey1},
-                       rcapi::Fault{"/v2/resource_keys", 0, 500, kFault},
+                       rcapi::Fault{.path = "/v2/resource_keys", .body = kFault},
                        Failure("Failed to get Orvel service keys under your account.\n Error "
                                "response from server. Error code: 500. Incident ID: inc-7. Down.")},
         AccountFailure{"NoKeys",

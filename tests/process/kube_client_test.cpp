@@ -38,12 +38,11 @@ KubeConfig At(const std::string& url) {
 }
 
 std::unique_ptr<kubeapi::Server> StartServer(kubeapi::Options options = {}) {
-  auto services = kubeapi::ParseServices(kServices);
-  EXPECT_TRUE(services.ok());
-  options.services = *services;
-  auto server = kubeapi::Server::Start(std::move(options));
-  EXPECT_TRUE(server.ok()) << server.error().message;
-  return std::move(*server);
+  EXPECT_EQ(kubeapi::ParseServices(kServices, options.services), std::nullopt);
+  std::string error;
+  auto server = kubeapi::Server::Start(std::move(options), error);
+  EXPECT_TRUE(server) << error;
+  return server;
 }
 
 // "ns/name" of each service, in the order listed.

@@ -133,7 +133,7 @@ TEST_F(RCClientTest, AnswersOtherThan200AreErrors) {
   };
   Start({.perPage = 2, .keys = Keys(5)});
   for (const auto& c : cases) {
-    server_->Inject({.path = kKeysPath, .skip = c.skip, .status = c.status, .body = c.body});
+    server_->Inject({.path = kKeysPath, .status = c.status, .body = c.body, .skip = c.skip});
     auto keys = client_->GetKeyResourcesByResourceID("rid");
     ASSERT_FALSE(keys) << c.status;
     EXPECT_NE(keys.error().message.find(c.want), std::string::npos)

@@ -309,8 +309,10 @@ TEST_F(AdminAPITest, TraceMasksSecretsEndToEnd) {
     r.form = {{"refresh_token", {"s3cr3t-form"}}, {"x", {"1"}}};
   });
   send("PATCH", "/admin/topics/demo-topic-1", [](sdk::rest::Request& r) {
-    r.body = nlohmann::ordered_json{
-        {"apikey", "s3cr3t-k1"}, {"token_type", "bearer"}, {"api_key", "s3cr3t-k2"}};
+    r.body =
+        nlohmann::ordered_json{
+            {"apikey", "s3cr3t-k1"}, {"token_type", "bearer"}, {"api_key", "s3cr3t-k2"}}
+            .dump();
   });
   send("POST", "/admin/topics", [](sdk::rest::Request& r) {
     r.header["Content-Type"] = {"multipart/form-data; boundary=b"};
@@ -387,7 +389,7 @@ TEST_F(AdminAPITest, PluginLogMasksSecrets) {
 
 TEST_F(AdminAPITest, ResultSortsAnswersByContentType) {
   Start();
-  apiClient api = API();
+  sdk::rest::Client client;
   sdk::rest::Request request;
   request.url = server_->URL() + "/schemas/x";
 
@@ -395,7 +397,7 @@ TEST_F(AdminAPITest, ResultSortsAnswersByContentType) {
   std::string text;
   orvel::api::Result asText;
   asText.Value = orvel::api::Text{&text};
-  asText.DoRequest(api, request);
+  asText.DoRequest(client, request);
   EXPECT_FALSE(asText.Err);
   EXPECT_EQ(text, R"({"a":1})");
   EXPECT_EQ(asText.JSON, R"({"a":1})");
@@ -403,7 +405,7 @@ TEST_F(AdminAPITest, ResultSortsAnswersByContentType) {
   server_->Inject({"", "/schemas/x", 200, "text/html", "<p>hi</p>"});
   orvel::api::Result html;
   html.Value = orvel::api::Text{&text};
-  html.DoRequest(api, request);
+  html.DoRequest(client, request);
   ASSERT_TRUE(html.Err);
   EXPECT_EQ(html.Err->message, "Content Type text/html is not supported.");
 
@@ -411,7 +413,7 @@ TEST_F(AdminAPITest, ResultSortsAnswersByContentType) {
       {"", "/schemas/x", 404, "application/json", R"({"error_code":404,"message":"no"})"});
   orvel::api::Result missing;
   missing.Value = orvel::api::Text{&text};
-  missing.DoRequest(api, request);
+  missing.DoRequest(client, request);
   EXPECT_EQ(missing.APIErr.Code, "404");
   ASSERT_TRUE(missing.Err);
   EXPECT_EQ(missing.Err->message, "Error response from server. Status code: 404. no");

@@ -113,13 +113,17 @@ class AppRun : public ::testing::Test {
     Command topics = topicsCommand();
     topics.action = [this](const CommandLine& line) {
       ran.push_back(line.command().name + " " + line.AppName() + " " + line.String("n"));
+      return 0;
     };
     Command geo{.name = "geo-clusters",
                 .usage = "tarnix ov geo-clusters",
                 .description = "List geo-replication clusters",
                 .category = "ov",
                 .privateOnly = true,
-                .action = [this](const CommandLine&) { ran.push_back("geo-clusters"); }};
+                .action = [this](const CommandLine&) {
+                  ran.push_back("geo-clusters");
+                  return 4;
+                }};
     app.commands = {topics, geo};
   }
 
@@ -175,6 +179,7 @@ TEST_F(AppRun, RunsTheCommandWithItsParsedLine) {
   EXPECT_EQ(Run({"topics", "t1", "-n", "v"}), 0);
   EXPECT_EQ(ran, Strings{"topics tarnix orvel v"});
   EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(Run({"geo-clusters"}), 4) << "the action's status is the run's";
 }
 
 TEST_F(AppRun, UnknownCommandIsStatus3) {

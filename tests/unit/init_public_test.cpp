@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config_test_support.h"
-#include "plugin/commands/init_public.h"
+#include "plugin/commands/init/init_public.h"
 
 namespace {
 
@@ -21,23 +21,23 @@ TEST(IsValidURL, NeedsASchemeOrAnAbsolutePath) {
       {"://kafka", false},
       {"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(orvel::isValidURL(c.text), c.valid) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(orvel::IsValidURL(c.text), c.valid) << c.text;
 }
 
 TEST(GetResourceIDs, TestAndStageSystemsUseTheirOwnList) {
   testing_support::ScopedEnv production("ORVEL_RESOURCE_IDS", "p");
   testing_support::ScopedEnv test("ORVEL_TEST_RESOURCE_IDS", "p,s,,t");
   using V = std::vector<std::string>;
-  EXPECT_EQ(orvel::getResourceIDs("https://api.cloud.example"), V{"p"});
-  EXPECT_EQ(orvel::getResourceIDs("https://api.test.cloud.example"), (V{"p", "s", "t"}));
-  EXPECT_EQ(orvel::getResourceIDs("https://api.stage1.example"), (V{"p", "s", "t"}));
+  EXPECT_EQ(orvel::GetResourceIDs("https://api.cloud.example"), V{"p"});
+  EXPECT_EQ(orvel::GetResourceIDs("https://api.test.cloud.example"), (V{"p", "s", "t"}));
+  EXPECT_EQ(orvel::GetResourceIDs("https://api.stage1.example"), (V{"p", "s", "t"}));
 }
 
 TEST(GetResourceIDs, BuiltInListsHoldOneAndThreeIDs) {
   testing_support::ScopedEnv production("ORVEL_RESOURCE_IDS", std::nullopt);
   testing_support::ScopedEnv test("ORVEL_TEST_RESOURCE_IDS", std::nullopt);
-  auto ids = orvel::getResourceIDs("");
-  auto testIDs = orvel::getResourceIDs("test");
+  auto ids = orvel::GetResourceIDs("");
+  auto testIDs = orvel::GetResourceIDs("test");
   ASSERT_EQ(ids.size(), 1u);
   ASSERT_EQ(testIDs.size(), 3u);
   EXPECT_EQ(testIDs[0], ids[0]);

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <tuple>
+
 #include "plugin/api/client.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/models/common.h"
+#include "plugin/models/groups.h"
 #include "plugin/models/topics.h"
-#include "sdk/json/json.h"
+#include "sdk/json/record.h"
 
 namespace {
 
 using namespace orvel;
-using sdk::json::EncodeJSON;
+using sdk::json::Decode;
+using sdk::json::Encode;
 
 TEST(RecordJSON, KeyOrderAndOmittedEmpties) {
   models::TopicDetail t;
@@ -21,27 +27,25 @@ TEST(RecordJSON, KeyOrderAndOmittedEmpties) {
   c.IsReadOnly = true;
   t.Configs = {c};
   EXPECT_EQ(
-      EncodeJSON(models::ToJSON(t)),
+      Encode((t)),
       R"({"name":"orders","partition_count":3,"configs":[{"name":"retention.ms","value":"1000","is_read_only":true}]})");
-  EXPECT_EQ(EncodeJSON(models::ToJSON(models::TopicDetail{})), R"({"name":""})");
-  EXPECT_EQ(EncodeJSON(models::ToJSON(models::GroupOffsetUpdate{"", "latest", "", false})),
-            R"({"mode":"latest"})");
-  EXPECT_EQ(EncodeJSON(models::ToJSON(models::TopicUpdate{})), "{}");
+  EXPECT_EQ(Encode((models::TopicDetail{})), R"({"name":""})");
+  EXPECT_EQ(Encode((models::GroupOffsetUpdate{"", "latest", "", false})), R"({"mode":"latest"})");
+  EXPECT_EQ(Encode((models::TopicUpdate{})), "{}");
 }
 
 TEST(RecordJSON, EscapesMarkupCharacters) {
   models::ConfigUpdateDetail c;
   c.Name = "a<b>&c";
-  EXPECT_EQ(EncodeJSON(models::ToJSON(c)), R"({"name":"a\u003cb\u003e\u0026c"})");
+  EXPECT_EQ(Encode((c)), R"({"name":"a\u003cb\u003e\u0026c"})");
 }
 
 TEST(RecordJSON, DecodeMatchesKeysWithoutCaseAndIgnoresUnknown) {
-  auto j = sdk::json::ParseJSON(
+  auto got = Decode<models::TopicDetail>(
       R"({"NAME":"t","Partition_Count":2,"extra":{"x":1},"partition_summaries":[
           {"topic_name":"t","partition_id":1,"leader":2,"replicas":[2,0],"insyncreplicas":[2]}]})");
-  ASSERT_TRUE(j);
-  models::TopicDetail t;
-  ASSERT_FALSE(models::Decode(*j, t));
+  ASSERT_TRUE(got) << got.error().message;
+  const models::TopicDetail& t = *got;
   EXPECT_EQ(t.Name, "t");
   EXPECT_EQ(t.PartitionCount, 2);
   EXPECT_EQ(t.ReplicationFactor, 0);
@@ -51,10 +55,52 @@ TEST(RecordJSON, DecodeMatchesKeysWithoutCaseAndIgnoresUnknown) {
 }
 
 TEST(RecordJSON, DecodeRejectsWrongTypes) {
-  models::TopicDetail t;
-  auto err = models::Decode(*sdk::json::ParseJSON(R"({"partition_count":"3"})"), t);
-  ASSERT_TRUE(err);
-  EXPECT_NE(err->message.find("partition_count"), std::string::npos);
+  auto got = Decode<models::TopicDetail>(R"({"partition_count":"3"})");
+  ASSERT_FALSE(got);
+  EXPECT_EQ(got.error().message,
+            "json: field \"partition_count\": json: cannot decode string into an integer");
+  EXPECT_FALSE(Decode<models::GroupDetail>(R"({"members":[{"assignments":[{"partition":1.5}]}]})"));
+  EXPECT_FALSE(Decode<models::Topics>(R"({"a":1})"));
+}
+
+// A record of every kind of member the field table supports.
+struct Sample {
+  std::int32_t Small = 0;
+  std::optional<std::vector<std::string>> Names;
+  std::map<std::string, models::Assignment> ByName;
+  double Ratio = 0;
+  std::string Kept = "kept";
+
+  static constexpr auto JSONFields() {
+    using sdk::json::Field;
+    return std::tuple{Field{"small", &Sample::Small}, Field{"names", &Sample::Names},
+                      Field{"by_name", &Sample::ByName, sdk::json::kOmitEmpty},
+                      Field{"ratio", &Sample::Ratio}, Field{"kept", &Sample::Kept}};
+  }
+};
+
+TEST(RecordJSON, EveryMemberKindBothWays) {
+  auto got = Decode<Sample>(
+      R"({"small":-7,"names":["a"],"BY_NAME":{"x":{"topic":"t","partition":2}},"ratio":0.5,)"
+      R"("kept":null})");
+  ASSERT_TRUE(got) << got.error().message;
+  EXPECT_EQ(got->Small, -7);
+  EXPECT_EQ(got->Names, std::vector<std::string>{"a"});
+  EXPECT_EQ(got->ByName.at("x").Partition, 2);
+  EXPECT_EQ(got->Kept, "kept");  // null leaves a member as it was
+  EXPECT_EQ(Encode(*got),
+            R"({"small":-7,"names":["a"],"by_name":{"x":{"topic":"t","partition":2}},)"
+            R"("ratio":0.5,"kept":"kept"})");
+  EXPECT_EQ(Encode(Sample{}), R"({"small":0,"names":null,"ratio":0.0,"kept":"kept"})");
+
+  EXPECT_FALSE(Decode<Sample>(R"({"small":2147483648})")) << "out of range for 32 bits";
+  auto nulled = Decode<Sample>(R"({"names":null})");
+  ASSERT_TRUE(nulled);
+  EXPECT_FALSE(nulled->Names.has_value());
+  // Keys that differ only in case fill the same member, as a stream reads them: the later stays.
+  auto twice = Decode<models::Assignment>(R"({"topic":"exact","TOPIC":"folded"})");
+  ASSERT_TRUE(twice);
+  EXPECT_EQ(twice->Topic, "folded");
 }
 
 // The parser's own text quotes what it read last, which can be a piece of a token.
@@ -80,12 +126,13 @@ TEST(RecordJSON, ParseErrorsSayWhereButNotWhatWasRead) {
 }
 
 TEST(APIError, NumberCodeKeptAsWritten) {
-  models::APIError e;
-  ASSERT_FALSE(models::Decode(*sdk::json::ParseJSON(R"({"error_code":40100,"message":"m"})"), e));
-  EXPECT_EQ(e.Code, "40100");
-  EXPECT_FALSE(e.empty());
-  models::APIError quoted;
-  EXPECT_TRUE(models::Decode(*sdk::json::ParseJSON(R"({"error_code":"404"})"), quoted));
+  auto e = Decode<models::APIError>(R"({"error_code":40100,"message":"m"})");
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->Code, "40100");
+  EXPECT_FALSE(e->empty());
+  EXPECT_EQ(e->AsError().code, "40100");
+  EXPECT_TRUE(e->AsError().fromErrorBody);
+  EXPECT_FALSE(Decode<models::APIError>(R"({"error_code":"404"})"));
 }
 
 TEST(APIError, Texts) {
@@ -96,32 +143,31 @@ TEST(APIError, Texts) {
   EXPECT_EQ(e.Text(),
             "Error response from server. Error code: 404. Incident ID: inc-1. Topic 'x' does not "
             "exist.");
+  orvel::i18n::Unload();
 }
 
 TEST(Conversions, SortedConfigs) {
   api::ConfigMap m{{"retention.ms", "1000"}, {"cleanup.policy", "compact"}};
-  auto details = api::getSortedConfigDetails(m);
+  auto details = api::GetSortedConfigDetails(m);
   ASSERT_EQ(details.size(), 2u);
   EXPECT_EQ(details[0].Name, "cleanup.policy");
   EXPECT_EQ(details[1].Value, "1000");
-  auto resets = api::getSortedConfigUpdateDetails(m, true);
-  EXPECT_EQ(EncodeJSON(models::ToJSON(resets[0])),
-            R"({"name":"cleanup.policy","reset_to_default":true})");
-  auto updates = api::getSortedConfigUpdateDetails(m, false);
-  EXPECT_EQ(EncodeJSON(models::ToJSON(updates[1])), R"({"name":"retention.ms","value":"1000"})");
+  auto resets = api::GetSortedConfigUpdateDetails(m, true);
+  EXPECT_EQ(Encode((resets[0])), R"({"name":"cleanup.policy","reset_to_default":true})");
+  auto updates = api::GetSortedConfigUpdateDetails(m, false);
+  EXPECT_EQ(Encode((updates[1])), R"({"name":"retention.ms","value":"1000"})");
 }
 
 TEST(Conversions, ReplicaAssignmentsAndOffsets) {
-  auto a = api::getReplicaAssignments({{1, {0, 1, 2}}, {2, {3}}, {3, {}}});
+  auto a = api::GetReplicaAssignments({{1, {0, 1, 2}}, {2, {3}}, {3, {}}});
   ASSERT_EQ(a.size(), 3u);
-  EXPECT_EQ(EncodeJSON(models::ToJSON(a[0])),
-            R"({"id":1,"brokers":{"leader":0,"replicas":[1,2]}})");
-  EXPECT_EQ(EncodeJSON(models::ToJSON(a[1])), R"({"id":2,"brokers":{"leader":3,"replicas":[]}})");
-  EXPECT_EQ(EncodeJSON(models::ToJSON(a[2])), R"({"id":3,"brokers":{"leader":0,"replicas":null}})");
+  EXPECT_EQ(Encode((a[0])), R"({"id":1,"brokers":{"leader":0,"replicas":[1,2]}})");
+  EXPECT_EQ(Encode((a[1])), R"({"id":2,"brokers":{"leader":3,"replicas":[]}})");
+  EXPECT_EQ(Encode((a[2])), R"({"id":3,"brokers":{"leader":0,"replicas":null}})");
   models::TopicDeleteRecords d;
-  d.RecordsToDelete = api::getSortedPartitionOffsets({{2, 50}, {0, 10}});
+  d.RecordsToDelete = api::GetSortedPartitionOffsets({{2, 50}, {0, 10}});
   EXPECT_EQ(
-      EncodeJSON(models::ToJSON(d)),
+      Encode((d)),
       R"({"records_to_delete":[{"partition":0,"before_offset":10},{"partition":2,"before_offset":50}]})");
 }
 

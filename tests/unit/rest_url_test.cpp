@@ -33,7 +33,7 @@ class PageCount : public testing::TestWithParam<PagesCase> {};
 TEST_P(PageCount, FromLastLink) {
   sdk::rest::Response response;
   if (!GetParam().link.empty()) response.header["link"] = GetParam().link;
-  EXPECT_EQ(orvel::api::getTotalPagesCount(response), GetParam().want);
+  EXPECT_EQ(orvel::api::GetTotalPagesCount(response), GetParam().want);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 // A local stand-in of an Orvel admin API: topics and consumer groups kept in memory, spoken
 // to over plain HTTP or HTTPS with the requests, bodies, error bodies and Link paging of the
-// real service. Tests run it in-process; the adminapi executable runs it alone.
+// real service. Tests run it in-process; the adminapi executable runs it alone. Its state is
+// in state.h, each resource group's routes in a file of its own (topics.cpp, groups.cpp).
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/faults.h"
 #include "common/http.h"
 
 namespace adminapi {
@@ -21,17 +23,8 @@ struct Options {
   int defaultPerPage = 20;
 };
 
+using standin::Fault;
 using standin::RecordedRequest;
-
-// The next request to `path` (and `method`, when given) gets this answer instead.
-struct Fault {
-  std::string method;
-  std::string path;
-  int status = 500;
-  std::string contentType = "application/json";
-  std::string body;
-  int delayMs = 0;
-};
 
 class Server {
  public:
@@ -49,6 +42,7 @@ class Server {
   int Port() const;
   std::string URL() const;  // "http(s)://127.0.0.1:PORT"
 
+  // The next request that matches `fault` gets its answer instead.
   void Inject(Fault fault);
   // A broker that is down drops out of every in-sync replica list, and the partitions it
   // led are led by their first in-sync replica (-1 when none is left).

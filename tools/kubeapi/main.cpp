@@ -65,27 +65,26 @@ int main(int argc, char** argv) {
 
   std::string text;
   if (!ReadFile(servicesFile, text)) return Usage("cannot read " + servicesFile);
-  auto services = kubeapi::ParseServices(text);
-  if (!services) return Usage(services.error().message);
-  options.services = std::move(*services);
+  if (auto err = kubeapi::ParseServices(text, options.services)) return Usage(*err);
   if (!clientCAFile.empty() && !ReadFile(clientCAFile, options.clientCAPem)) {
     return Usage("cannot read " + clientCAFile);
   }
 
-  auto server = kubeapi::Server::Start(std::move(options), port);
+  std::string error;
+  auto server = kubeapi::Server::Start(std::move(options), error, port);
   if (!server) {
-    std::cerr << "kubeapi: " << server.error().message << "\n";
+    std::cerr << "kubeapi: " << error << "\n";
     return 1;
   }
-  if (!certOut.empty() && !(*server)->caPem().empty()) {
+  if (!certOut.empty() && !server->caPem().empty()) {
     std::ofstream out(certOut, std::ios::binary | std::ios::trunc);
-    out << (*server)->caPem();
+    out << server->caPem();
     if (!out.flush()) {
       std::cerr << "kubeapi: cannot write " << certOut << "\n";
       return 1;
     }
   }
-  std::cout << "listening on " << (*server)->url() << std::endl;
-  (*server)->Wait();
+  std::cout << "listening on " << server->url() << std::endl;
+  server->Wait();
   return 0;
 }

@@ -129,7 +129,7 @@ void ListServices(const httplib::Request& req, httplib::Response& res, const Opt
 
 }  // namespace
 
-sdk::Expected<std::vector<Service>> ParseServices(const std::string& text) {
+std::optional<std::string> ParseServices(const std::string& text, std::vector<Service>& out) {
   try {
     std::vector<Service> services;
     for (const json& j : json::parse(text)) {
@@ -143,13 +143,14 @@ sdk::Expected<std::vector<Service>> ParseServices(const std::string& text) {
       }
       services.push_back(std::move(s));
     }
-    return services;
+    out = std::move(services);
+    return std::nullopt;
   } catch (const json::exception& e) {
-    return sdk::Error{std::string("bad services file: ") + e.what()};
+    return std::string("bad services file: ") + e.what();
   }
 }
 
-sdk::Expected<std::unique_ptr<Server>> Server::Start(Options options, int port) {
+std::unique_ptr<Server> Server::Start(Options options, std::string& error, int port) {
   std::unique_ptr<Server> s(new Server());
   s->options_ = std::move(options);
   std::unique_ptr<httplib::Server> http;
@@ -160,7 +161,10 @@ sdk::Expected<std::unique_ptr<Server>> Server::Start(Options options, int port) 
     s->caPem_ = ca.certPem;
     http = standin::MakeTLSServer(standin::IssueCert(ca, "kubeapi", standin::Use::kServer),
                                   s->options_.clientCAPem);
-    if (!http || !http->is_valid()) return sdk::Error{"cannot set up TLS (client CA?)"};
+    if (!http || !http->is_valid()) {
+      error = "cannot set up TLS (client CA?)";
+      return nullptr;
+    }
   }
   const Options& opts = s->options_;
   http->Get("/api/v1/services", [&opts](const httplib::Request& req, httplib::Response& res) {
@@ -174,7 +178,10 @@ sdk::Expected<std::unique_ptr<Server>> Server::Start(Options options, int port) 
   http->set_error_handler([](const httplib::Request& req, httplib::Response& res) {
     if (res.status == 404) Fail(res, 404, "NotFound", "the server could not find " + req.path);
   });
-  if (auto err = s->listener_.Start(std::move(http), port)) return sdk::Error{*err};
+  if (auto err = s->listener_.Start(std::move(http), port)) {
+    error = *err;
+    return nullptr;
+  }
   return s;
 }
 

@@ -4,11 +4,11 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/http.h"
-#include "sdk/error.h"
 
 namespace kubeapi {
 
@@ -25,8 +25,9 @@ struct Service {
   std::vector<Port> ports;
 };
 
-// A JSON array of {namespace, name, labels{}, type, ports:[{name, nodePort}]}.
-sdk::Expected<std::vector<Service>> ParseServices(const std::string& json);
+// A JSON array of {namespace, name, labels{}, type, ports:[{name, nodePort}]} into `out`; the
+// error text when it is not one.
+std::optional<std::string> ParseServices(const std::string& json, std::vector<Service>& out);
 
 struct Options {
   std::vector<Service> services;
@@ -39,8 +40,9 @@ struct Options {
 
 class Server {
  public:
-  // Listens on 127.0.0.1:port (0: a free port) and serves on a thread of its own.
-  static sdk::Expected<std::unique_ptr<Server>> Start(Options options, int port = 0);
+  // Listens on 127.0.0.1:port (0: a free port) and serves on a thread of its own; null after
+  // writing the reason to `error`.
+  static std::unique_ptr<Server> Start(Options options, std::string& error, int port = 0);
 
   std::string url() const;  // "https://127.0.0.1:PORT", or http with Options::plain
   // The CA that signed the server's certificate, for the client to trust (empty when plain).

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "common/faults.h"
 #include "common/http.h"
 
 namespace rcapi {
@@ -77,19 +78,7 @@ struct Server::Impl {
   int issued = 0;
   int incidents = 0;
   std::vector<RecordedRequest> requests;
-  std::vector<Fault> faults;
-
-  // The fault for this request, counting down the requests it lets pass.
-  std::optional<Fault> TakeFault(const std::string& path) {
-    for (auto it = faults.begin(); it != faults.end(); ++it) {
-      if (it->path != path) continue;
-      if (it->skip-- > 0) continue;
-      Fault f = *it;
-      faults.erase(it);
-      return f;
-    }
-    return std::nullopt;
-  }
+  standin::Faults faults;
 
   void Fail(httplib::Response& res, int status, const std::string& message) {
     ordered_json body = {{"error_code", status},
@@ -105,11 +94,7 @@ struct Server::Impl {
     return [this, f](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mu);
       requests.push_back(standin::Record(req));
-      if (auto fault = TakeFault(req.path)) {
-        res.status = fault->status;
-        if (!fault->body.empty()) res.set_content(fault->body, "application/json");
-        return;
-      }
+      if (auto fault = faults.Take(req)) return standin::Faults::Apply(*fault, res);
       try {
         f(req, res);
       } catch (const Reply& r) {
@@ -272,7 +257,7 @@ std::string Server::URL() const { return impl_->listener.URL(false); }
 
 void Server::Inject(Fault fault) {
   std::lock_guard lock(impl_->mu);
-  impl_->faults.push_back(std::move(fault));
+  impl_->faults.Add(std::move(fault));
 }
 
 std::vector<RecordedRequest> Server::Requests() const {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/faults.h"
 #include "common/http.h"
 
 namespace rcapi {
@@ -42,15 +43,8 @@ struct Options {
   std::vector<Key> keys{};
 };
 
+using standin::Fault;
 using standin::RecordedRequest;
-
-// The request to `path` after `skip` others to it gets this answer instead.
-struct Fault {
-  std::string path;
-  int skip = 0;
-  int status = 500;
-  std::string body;  // JSON; none when empty
-};
 
 class Server {
  public:

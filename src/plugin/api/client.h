@@ -1,5 +1,6 @@
 // The admin API client: one operation per admin API request, each applying the same error
-// precedence (the server's error body first, then the transport's error).
+// precedence (the server's error body first, then the transport's error). The operations of
+// each resource group live in their own file (api/<group>.cpp) with their path builders.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "plugin/models/common.h"
+#include "plugin/models/config.h"
+#include "plugin/models/groups.h"
 #include "plugin/models/topics.h"
 #include "sdk/error.h"
 #include "sdk/rest/client.h"
@@ -37,11 +40,12 @@ class APIClient {
  public:
   virtual ~APIClient() = default;
 
-  virtual const std::string& GetEndpoint() const = 0;
-  virtual sdk::rest::Client& GetClient() = 0;
-
   virtual sdk::Expected<models::Status> Status() = 0;
 
+  // Cluster, broker and entity configuration (api/config.cpp).
+  virtual sdk::Expected<Fetched<models::ClusterDetail>> GetCluster(bool json) = 0;
+
+  // Topics (api/topics.cpp).
   virtual sdk::Expected<Page<models::Topics>> Topics(bool json, bool includeInternal,
                                                      const std::string& filter,
                                                      std::int64_t page) = 0;
@@ -59,6 +63,7 @@ class APIClient {
                                          const std::map<std::int64_t, std::int64_t>& offsets) = 0;
   virtual sdk::Status DeleteTopic(const std::string& name) = 0;
 
+  // Consumer groups (api/groups.cpp).
   virtual sdk::Expected<Page<models::Groups>> Groups(bool json, const std::string& filter,
                                                      std::int64_t page) = 0;
   virtual sdk::Expected<Fetched<models::GroupDetail>> GetGroup(const std::string& id,
@@ -80,14 +85,14 @@ sdk::Status ErrorFor(const models::APIError& apiError, const sdk::rest::DoResult
 
 // The page count of the response's Link header: the "page" of its "last" link; 1 without one,
 // 0 when that value is not a number.
-std::int64_t getTotalPagesCount(const sdk::rest::Response& response);
+std::int64_t GetTotalPagesCount(const sdk::rest::Response& response);
 
-std::vector<models::ConfigDetail> getSortedConfigDetails(const ConfigMap& configs);
-std::vector<models::ConfigUpdateDetail> getSortedConfigUpdateDetails(const ConfigMap& configs,
+std::vector<models::ConfigDetail> GetSortedConfigDetails(const ConfigMap& configs);
+std::vector<models::ConfigUpdateDetail> GetSortedConfigUpdateDetails(const ConfigMap& configs,
                                                                      bool reset);
-std::vector<models::ReplicaAssignment> getReplicaAssignments(
+std::vector<models::ReplicaAssignment> GetReplicaAssignments(
     const std::map<std::int64_t, std::vector<std::int64_t>>& assignments);
-std::vector<models::DeleteRecord> getSortedPartitionOffsets(
+std::vector<models::DeleteRecord> GetSortedPartitionOffsets(
     const std::map<std::int64_t, std::int64_t>& offsets);
 
 class apiClient final : public APIClient {
@@ -96,10 +101,10 @@ class apiClient final : public APIClient {
   // "api" in private mode.
   apiClient(std::string endpoint, std::string mode, sdk::rest::Client client);
 
-  const std::string& GetEndpoint() const override { return endpoint_; }
-  sdk::rest::Client& GetClient() override { return client_; }
-
   sdk::Expected<models::Status> Status() override;
+
+  sdk::Expected<Fetched<models::ClusterDetail>> GetCluster(bool json) override;
+
   sdk::Expected<Page<models::Topics>> Topics(bool json, bool includeInternal,
                                              const std::string& filter, std::int64_t page) override;
   sdk::Expected<Fetched<models::TopicDetail>> GetTopic(const std::string& name, bool json) override;
@@ -113,6 +118,7 @@ class apiClient final : public APIClient {
   sdk::Status DeleteRecordsTopic(const std::string& name,
                                  const std::map<std::int64_t, std::int64_t>& offsets) override;
   sdk::Status DeleteTopic(const std::string& name) override;
+
   sdk::Expected<Page<models::Groups>> Groups(bool json, const std::string& filter,
                                              std::int64_t page) override;
   sdk::Expected<Fetched<models::GroupDetail>> GetGroup(const std::string& id, bool json) override;
@@ -122,25 +128,52 @@ class apiClient final : public APIClient {
   sdk::Status DeleteGroup(const std::string& id) override;
 
  private:
-  std::string getTopicsEndpoint() const;
-  std::string getTopicEndpoint(const std::string& name) const;
-  std::string getTopicDeleteRecordsEndpoint(const std::string& name) const;
-  std::string getPublicTopicEndpoint(const std::string& name) const;
-  std::string getUiTopicEndpoint(const std::string& name) const;
-  std::string getGroupsEndpoint() const;
-  std::string getGroupEndpoint(const std::string& id) const;
-
-  // Sends one request with the API error as error target; the result by the precedence rule.
-  sdk::Status send(const sdk::rest::Request& request, const sdk::rest::Target& success,
+  // The three request shapes every operation is made of:
+  //   read:  fetch<Record>(NewRequest("GET", url), json)
+  //   list:  list<Names>(NewRequest("GET", url) with its query, json, page)
+  //   write: send(NewRequest("PATCH", url, body)), send(NewRequest("DELETE", url))
+  sdk::Status send(const sdk::rest::Request& request, const sdk::rest::Target& success = {},
                    sdk::rest::Response* response = nullptr);
-  // A read in raw JSON mode or into `record`.
   template <class T>
-  sdk::Expected<Fetched<T>> fetch(const sdk::rest::Request& request, bool json,
-                                  sdk::rest::Response* response = nullptr);
+  sdk::Expected<Fetched<T>> fetch(const sdk::rest::Request& request, bool json);
+  template <class T>
+  sdk::Expected<Page<T>> list(sdk::rest::Request request, bool json, std::int64_t page);
 
   std::string endpoint_;
   std::string mode_;
   sdk::rest::Client client_;
 };
+
+sdk::rest::Request NewRequest(std::string method, std::string url);
+// A request whose body is `record` as JSON.
+template <class B>
+sdk::rest::Request NewRequest(std::string method, std::string url, const B& record) {
+  sdk::rest::Request r = NewRequest(std::move(method), std::move(url));
+  r.body = sdk::json::Encode(record);
+  return r;
+}
+
+template <class T>
+sdk::Expected<Fetched<T>> apiClient::fetch(const sdk::rest::Request& request, bool json) {
+  Fetched<T> out;
+  sdk::rest::Target target = json ? sdk::rest::Target{.buffer = &out.JSON, .decode = nullptr}
+                                  : sdk::rest::Into(out.Record);
+  if (auto err = send(request, target)) return *err;
+  return out;
+}
+
+// Raw JSON mode asks for one page of 1000 and never pages further.
+template <class T>
+sdk::Expected<Page<T>> apiClient::list(sdk::rest::Request request, bool json, std::int64_t page) {
+  if (page > 0) request.query["page"] = {std::to_string(page)};
+  if (json && page > 0) request.query["per_page"] = {"1000"};
+  Page<T> out;
+  sdk::rest::Target target =
+      json ? sdk::rest::Target{.buffer = &out.JSON, .decode = nullptr} : sdk::rest::Into(out.Items);
+  sdk::rest::Response response;
+  if (auto err = send(request, target, &response)) return *err;
+  if (!json) out.TotalPages = GetTotalPagesCount(response);
+  return out;
+}
 
 }  // namespace orvel::api

@@ -11,9 +11,23 @@ bool AcceptsNoArguments(sdk::terminal::UI& ui, const sdk::cli::CommandLine& cli)
   return false;
 }
 
-std::string Subject(const std::string& flagValue, const sdk::cli::CommandLine& cli) {
-  if (!flagValue.empty() || cli.Args().empty()) return flagValue;
-  return cli.Args().front();
+std::optional<std::string> RequireSubject(sdk::terminal::UI& ui, const sdk::cli::CommandLine& cli,
+                                          const std::string& flagValue, const std::string& required,
+                                          bool withHelp) {
+  if (!flagValue.empty()) return flagValue;
+  if (!cli.Args().empty() && !cli.Args().front().empty()) return cli.Args().front();
+  ui.Failed(required);
+  if (withHelp) ui.Writer() << sdk::cli::CommandHelp(cli.command(), cli.AppName());
+  return std::nullopt;
+}
+
+bool ConfirmUnlessForced(sdk::terminal::UI& ui, bool force, const std::string& question,
+                         const std::string& canceled) {
+  if (force) return true;
+  auto yes = ui.Confirm(question);
+  if (yes && *yes) return true;
+  ui.Warn(canceled);
+  return false;
 }
 
 void FailedRequest(sdk::terminal::UI& ui, const sdk::Error& err) {
@@ -22,5 +36,11 @@ void FailedRequest(sdk::terminal::UI& ui, const sdk::Error& err) {
 
 // Printed without format arguments, so a "%" in the body stays as sent.
 void SayJSON(sdk::terminal::UI& ui, const std::string& body) { ui.Say(body); }
+
+void ShowDone(sdk::terminal::UI& ui, const sdk::Status& err, const std::string& done) {
+  if (err) return FailedRequest(ui, *err);
+  ui.Say(done);
+  ui.Ok();
+}
 
 }  // namespace orvel

@@ -138,6 +138,27 @@ Config GetConfig(const sdk::cli::CommandLine& cli, sdk::plugin::PluginConfig& st
   return ReadPluginConfig(cli, store, true);
 }
 
+std::optional<sdk::cli::FlagKind> FieldKindOf(std::string_view flag) {
+  for (const FlagField& entry : kFlagFields) {
+    if (entry.flag != flag) continue;
+    return std::visit(
+        [](auto field) {
+          using T = std::remove_reference_t<decltype(std::declval<Config>().*field)>;
+          if constexpr (std::is_same_v<T, bool>) {
+            return sdk::cli::FlagKind::Switch;
+          } else if constexpr (std::is_same_v<T, std::int64_t>) {
+            return sdk::cli::FlagKind::Int;
+          } else if constexpr (std::is_same_v<T, std::string>) {
+            return sdk::cli::FlagKind::Text;
+          } else {
+            return sdk::cli::FlagKind::TextList;
+          }
+        },
+        entry.field);
+  }
+  return std::nullopt;
+}
+
 sdk::Status StorePluginConfig(const Config& config) {
   if (config.store == nullptr) return std::nullopt;
   for (const auto& [key, field] : kStoredFields) {

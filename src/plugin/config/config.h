@@ -96,6 +96,10 @@ Config ReadPluginConfig(const sdk::cli::CommandLine& cli, sdk::plugin::PluginCon
 // ReadPluginConfig with the stored values: what every command except `init` runs with.
 Config GetConfig(const sdk::cli::CommandLine& cli, sdk::plugin::PluginConfig& store);
 
+// The kind of the field that the flag named `flag` (its long name) fills; none when no field
+// does.
+std::optional<sdk::cli::FlagKind> FieldKindOf(std::string_view flag);
+
 // Stores Namespace, HelmRelease and APIURL in the store the record was read with; nothing to
 // do when it has none.
 sdk::Status StorePluginConfig(const Config& config);

@@ -70,5 +70,7 @@ sdk::Status Init(std::string_view hostLocale) {
   return std::nullopt;
 }
 
+void Unload() { Current().reset(); }
+
 }  // namespace i18n
 }  // namespace orvel

@@ -25,5 +25,8 @@ std::string ChooseCatalog(std::string_view hostLocale, std::string_view osLocale
 // Loads the chosen catalog and installs it for `T`.
 sdk::Status Init(std::string_view hostLocale);
 
+// Removes the installed catalog: `T` then gives every id itself, as before Init.
+void Unload();
+
 }  // namespace i18n
 }  // namespace orvel

@@ -2,126 +2,116 @@
 
 #include <fmt/format.h>
 
-#include <memory>
-#include <nlohmann/json.hpp>
+#include <tuple>
 
-#include "sdk/http/curl.h"
+#include "sdk/authentication/iam_token.h"
+#include "sdk/json/record.h"
+#include "sdk/rest/client.h"
 #include "sdk/rest/url.h"
-#include "sdk/trace/trace.h"
 
 namespace orvel::kube {
 namespace {
 
-using nlohmann::json;
+using sdk::json::Field;
 
-size_t AppendBody(char* data, size_t size, size_t n, void* body) {
-  static_cast<std::string*>(body)->append(data, size * n);
-  return size * n;
-}
+struct ObjectMeta {
+  std::string name;
+  std::string ns;
+  std::map<std::string, std::string> labels;
 
-// PEM handed over in memory; the config outlives the transfer, so curl need not copy it.
-void SetPem(const sdk::http::Curl& lib, CURL* curl, CURLoption option, const std::string& pem) {
-  curl_blob blob{const_cast<char*>(pem.data()), pem.size(), CURL_BLOB_NOCOPY};
-  lib.easy_setopt(curl, option, &blob);
-}
-
-void SetTLS(const sdk::http::Curl& lib, CURL* curl, const KubeConfig& cfg) {
-  if (cfg.insecureSkipTLSVerify) {
-    lib.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
-    lib.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
-  } else if (!cfg.caPem.empty()) {
-    // The cluster's CA is the only one trusted for it, not the system's as well.
-    lib.easy_setopt(curl, CURLOPT_CAINFO, nullptr);
-    lib.easy_setopt(curl, CURLOPT_CAPATH, nullptr);
-    SetPem(lib, curl, CURLOPT_CAINFO_BLOB, cfg.caPem);
+  static constexpr auto JSONFields() {
+    return std::tuple{Field{"name", &ObjectMeta::name}, Field{"namespace", &ObjectMeta::ns},
+                      Field{"labels", &ObjectMeta::labels}};
   }
-  if (!cfg.clientCertPem.empty()) {
-    lib.easy_setopt(curl, CURLOPT_SSLCERTTYPE, "PEM");
-    SetPem(lib, curl, CURLOPT_SSLCERT_BLOB, cfg.clientCertPem);
-    lib.easy_setopt(curl, CURLOPT_SSLKEYTYPE, "PEM");
-    SetPem(lib, curl, CURLOPT_SSLKEY_BLOB, cfg.clientKeyPem);
-  }
-}
+};
 
-// The API server explains a refusal in a Status object; anything else is shown as it came.
-sdk::Error Refusal(long status, const std::string& body) {
-  std::string message = body;
-  const json j = json::parse(body, nullptr, false);
-  if (j.is_object() && j.contains("message") && j["message"].is_string()) {
-    message = j["message"].get<std::string>();
+struct ServiceSpec {
+  std::string type;
+  std::vector<ServicePort> ports;
+
+  static constexpr auto JSONFields() {
+    return std::tuple{Field{"type", &ServiceSpec::type}, Field{"ports", &ServiceSpec::ports}};
   }
+};
+
+struct ServiceItem {
+  ObjectMeta metadata;
+  ServiceSpec spec;
+
+  static constexpr auto JSONFields() {
+    return std::tuple{Field{"metadata", &ServiceItem::metadata}, Field{"spec", &ServiceItem::spec}};
+  }
+};
+
+struct ServiceList {
+  std::vector<ServiceItem> items;
+
+  static constexpr auto JSONFields() { return std::tuple{Field{"items", &ServiceList::items}}; }
+};
+
+// The API server explains a refusal in a Status object.
+struct RefusalStatus {
+  std::string message;
+
+  static constexpr auto JSONFields() {
+    return std::tuple{Field{"message", &RefusalStatus::message}};
+  }
+};
+
+// The API server's explanation of a refusal, or the body as it came.
+sdk::Error Refusal(int status, const std::string& body) {
+  auto refusal = sdk::json::Decode<RefusalStatus>(body);
+  std::string message = refusal && !refusal->message.empty() ? refusal->message : body;
   if (message.empty()) return sdk::Error{fmt::format("Kubernetes API answered HTTP {}", status)};
   return sdk::Error{fmt::format("Kubernetes API answered HTTP {}: {}", status, message)};
 }
 
-sdk::Expected<std::vector<Service>> DecodeServices(const std::string& body) {
-  try {
-    const json list = json::parse(body);
-    std::vector<Service> services;
-    for (const json& item : list.value("items", json::array())) {
-      const json meta = item.value("metadata", json::object());
-      const json spec = item.value("spec", json::object());
-      Service s;
-      s.name = meta.value("name", "");
-      s.ns = meta.value("namespace", "");
-      s.labels = meta.value("labels", std::map<std::string, std::string>());
-      s.type = spec.value("type", "");
-      for (const json& port : spec.value("ports", json::array())) {
-        s.ports.push_back({port.value("name", ""), port.value("nodePort", int32_t{0})});
-      }
-      services.push_back(std::move(s));
-    }
-    return services;
-  } catch (const json::exception& e) {
-    return sdk::Error{std::string("Kubernetes API answered with no service list: ") + e.what()};
+sdk::rest::Client NewHTTPClient(const KubeConfig& config) {
+  sdk::rest::Header header;
+  if (!config.token.empty()) {
+    header["Authorization"] = {"Bearer " + config.token};
+  } else if (!config.username.empty()) {
+    header["Authorization"] = {
+        "Basic " + sdk::authentication::Base64Encode(config.username + ":" + config.password)};
   }
+  return sdk::rest::Client(sdk::rest::Options{.verifyTLS = !config.insecureSkipTLSVerify,
+                                              .timeoutSeconds = 0,
+                                              .trace = nullptr,
+                                              .caPEM = config.caPem,
+                                              .clientCertPEM = config.clientCertPem,
+                                              .clientKeyPEM = config.clientKeyPem},
+                           std::move(header));
 }
 
 }  // namespace
 
 sdk::Expected<std::vector<Service>> KubeClient::ListServices(
     const std::string& ns, const std::string& labelSelector) const {
-  auto loaded = sdk::http::LoadCurl();
-  if (!loaded) return loaded.error();
-  const sdk::http::Curl& lib = **loaded;
-  std::unique_ptr<CURL, decltype(lib.easy_cleanup)> curl(lib.easy_init(), lib.easy_cleanup);
-  if (!curl) return sdk::Error{"cannot start an HTTP transfer"};
-
-  std::string url = config_.server;
-  while (url.ends_with('/')) url.pop_back();
-  url += ns.empty() ? "/api/v1/services"
-                    : "/api/v1/namespaces/" + sdk::rest::PathEscape(ns) + "/services";
-  if (!labelSelector.empty()) url += "?labelSelector=" + sdk::rest::QueryEscape(labelSelector);
-
-  std::unique_ptr<curl_slist, decltype(lib.slist_free_all)> headers(
-      lib.slist_append(nullptr, "Accept: application/json"), lib.slist_free_all);
-  if (!config_.token.empty()) {
-    const std::string auth = "Authorization: Bearer " + config_.token;
-    headers.reset(lib.slist_append(headers.release(), auth.c_str()));
-  } else if (!config_.username.empty()) {
-    lib.easy_setopt(curl.get(), CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
-    lib.easy_setopt(curl.get(), CURLOPT_USERNAME, config_.username.c_str());
-    lib.easy_setopt(curl.get(), CURLOPT_PASSWORD, config_.password.c_str());
-  }
+  sdk::rest::Request request;
+  request.url = config_.server;
+  while (request.url.ends_with('/')) request.url.pop_back();
+  request.url += ns.empty() ? "/api/v1/services"
+                            : "/api/v1/namespaces/" + sdk::rest::PathEscape(ns) + "/services";
+  if (!labelSelector.empty()) request.query["labelSelector"] = {labelSelector};
 
   std::string body;
-  char curlError[CURL_ERROR_SIZE] = "";
-  lib.easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-  lib.easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
-  lib.easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &AppendBody);
-  lib.easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
-  lib.easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, curlError);
-  lib.easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-  SetTLS(lib, curl.get(), config_);
+  auto result =
+      NewHTTPClient(config_).Do(request, sdk::rest::Target{.buffer = &body, .decode = nullptr});
+  int status = result.response.statusCode;
+  if (status == 0) return result.error.value_or(sdk::Error{"no answer from the Kubernetes API"});
+  if (status < 200 || status > 299) return Refusal(status, result.response.body);
 
-  if (CURLcode rc = lib.easy_perform(curl.get()); rc != CURLE_OK) {
-    return sdk::Error{sdk::trace::HideUserInfo(
-        fmt::format("GET {}: {}", url, *curlError ? curlError : lib.easy_strerror(rc)))};
+  auto list = sdk::json::Decode<ServiceList>(body);
+  if (!list) {
+    return sdk::Error{"Kubernetes API answered with no service list: " + list.error().message};
   }
-  long status = 0;
-  lib.easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
-  if (status < 200 || status > 299) return Refusal(status, body);
-  return DecodeServices(body);
+  std::vector<Service> services;
+  for (ServiceItem& item : list->items) {
+    services.push_back({std::move(item.metadata.name), std::move(item.metadata.ns),
+                        std::move(item.metadata.labels), std::move(item.spec.type),
+                        std::move(item.spec.ports)});
+  }
+  return services;
 }
 
 sdk::Expected<KubeClient> GetKubeClientSet() {

@@ -4,17 +4,24 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "plugin/kube/kube_config.h"
 #include "sdk/error.h"
+#include "sdk/json/record.h"
 
 namespace orvel::kube {
 
 struct ServicePort {
   std::string name;
   int32_t nodePort = 0;  // 0 when the port is not exposed on the nodes
+
+  static constexpr auto JSONFields() {
+    return std::tuple{sdk::json::Field{"name", &ServicePort::name},
+                      sdk::json::Field{"nodePort", &ServicePort::nodePort}};
+  }
 };
 
 struct Service {

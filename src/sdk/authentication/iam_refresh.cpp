@@ -5,29 +5,35 @@
 #include "sdk/authentication/iam_token.h"
 #include "sdk/configuration/config_helpers.h"
 #include "sdk/i18n/i18n.h"
-#include "sdk/json/json.h"
+#include "sdk/json/record.h"
 #include "sdk/rest/client.h"
 
 namespace sdk::authentication {
 namespace {
 
+// The identity service's error body.
+struct RemoteErrorBody {
+  std::string errorCode, errorMessage, errorDetails;
+
+  static constexpr auto JSONFields() {
+    return std::tuple{json::Field{"errorCode", &RemoteErrorBody::errorCode},
+                      json::Field{"errorMessage", &RemoteErrorBody::errorMessage},
+                      json::Field{"errorDetails", &RemoteErrorBody::errorDetails}};
+  }
+};
+
 // The identity service's error body, when it carries an error code.
 Error RemoteError(int status, const std::string& body) {
-  auto parsed = json::ParseJSON(body);
-  std::string code, message, details;
-  if (parsed && parsed->is_object() &&
-      !json::Fields(*parsed)
-           .Read("errorCode", code)
-           .Read("errorMessage", message)
-           .Read("errorDetails", details)
-           .status() &&
-      !code.empty()) {
-    std::string text = details.empty() ? message : details;
-    if (code == "VDNIM0407E") return Error{i18n::T("Invalid token: ") + text};
+  auto remote = json::Decode<RemoteErrorBody>(body);
+  if (remote && !remote->errorCode.empty()) {
+    std::string text = remote->errorDetails.empty() ? remote->errorMessage : remote->errorDetails;
+    if (remote->errorCode == "VDNIM0407E") return Error{i18n::T("Invalid token: ") + text};
     return Error{
         i18n::T("Remote server error. Status code: {{.StatusCode}}, error code: {{.ErrorCode}}, "
                 "message: {{.Message}}",
-                {{"StatusCode", std::to_string(status)}, {"ErrorCode", code}, {"Message", text}})};
+                {{"StatusCode", std::to_string(status)},
+                 {"ErrorCode", remote->errorCode},
+                 {"Message", text}})};
   }
   return Error{
       fmt::format("Error response from server. Status code: {}; message: {}", status, body)};
@@ -61,17 +67,7 @@ Expected<TokenResponse> RequestToken(const std::string& endpoint, const std::str
   if (status >= 200 && status <= 299) {
     if (result.error) return *result.error;
     if (body.empty()) return Error{"empty response body"};
-    auto parsed = json::ParseJSON(body);
-    if (!parsed) return parsed.error();
-    TokenResponse token;
-    if (auto err = json::Fields(*parsed)
-                       .Read("access_token", token.AccessToken)
-                       .Read("refresh_token", token.RefreshToken)
-                       .Read("token_type", token.TokenType)
-                       .status()) {
-      return *err;
-    }
-    return token;
+    return json::Decode<TokenResponse>(body);
   }
   if (status == 0) return result.error.value_or(Error{"no response from the identity service"});
   return RemoteError(status, result.response.body);

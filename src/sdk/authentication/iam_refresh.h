@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "sdk/error.h"
+#include "sdk/json/record.h"
 
 namespace sdk::authentication {
 
@@ -11,6 +13,12 @@ struct TokenResponse {
   std::string AccessToken;
   std::string RefreshToken;
   std::string TokenType;
+
+  static constexpr auto JSONFields() {
+    return std::tuple{json::Field{"access_token", &TokenResponse::AccessToken},
+                      json::Field{"refresh_token", &TokenResponse::RefreshToken},
+                      json::Field{"token_type", &TokenResponse::TokenType}};
+  }
 };
 
 // The OAuth client the host family authenticates as: deployment settings, overridable by

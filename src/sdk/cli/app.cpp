@@ -145,8 +145,7 @@ int App::Run(const std::vector<std::string>& args, std::ostream& out, std::ostre
     writeCommandHelp(out, name, *command);
     return 0;
   }
-  if (command->action) command->action(*line);
-  return 0;
+  return command->action ? command->action(*line) : 0;
 }
 
 }  // namespace sdk::cli

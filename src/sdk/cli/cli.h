@@ -37,8 +37,8 @@ struct Command {
   std::string description;  // localized
   std::string category;     // the namespace, "ov"
   std::vector<Flag> flags = {};
-  bool privateOnly = false;  // not offered in public mode
-  std::function<void(const CommandLine&)> action = {};
+  bool privateOnly = false;                            // not offered in public mode
+  std::function<int(const CommandLine&)> action = {};  // returns the exit status
 };
 
 // One command's parsed arguments: flag values and positional arguments.
@@ -84,7 +84,8 @@ struct App {
   std::vector<Command> commands = {};
 
   // Runs the command line `args` (args[0] is the program name) and returns the exit status:
-  // 0 for a command that ran, help and usage errors; 3 for an unknown command.
+  // the action's for a command that ran; 0 for help and usage errors; 3 for an unknown
+  // command.
   int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) const;
 };
 

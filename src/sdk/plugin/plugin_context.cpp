@@ -1,6 +1,5 @@
 #include "sdk/plugin/plugin_context.h"
 
-#include <cstdlib>
 #include <iostream>
 
 #include "sdk/authentication/iam_refresh.h"
@@ -12,8 +11,12 @@ namespace fs = std::filesystem;
 
 PluginContext::PluginContext(const fs::path& hostConfigDir, std::string_view pluginName,
                              const configuration::ErrorHandler& onError)
-    : host_(hostConfigDir / "config.json", onError),
-      settings_(hostConfigDir / "plugins" / pluginName / "config.json", onError) {}
+    : onError_([this, onError](const Error& err) {
+        if (!error_) error_ = err;
+        onError(err);
+      }),
+      host_(hostConfigDir / "config.json", onError_),
+      settings_(hostConfigDir / "plugins" / pluginName / "config.json", onError_) {}
 
 std::string PluginContext::CloudName() { return host_.CloudName(); }
 std::string PluginContext::CLIName() {
@@ -57,7 +60,6 @@ void PluginContext::SetIAMRefreshToken(const std::string& token) {
 PluginContext InitPluginContext(std::string_view pluginName) {
   return PluginContext(configuration::ConfigDir(), pluginName, [](const Error& err) {
     std::cerr << "configuration error: " << err.message << "\n";
-    std::exit(1);
   });
 }
 

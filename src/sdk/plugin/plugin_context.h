@@ -19,6 +19,12 @@ class PluginContext {
   // "config.json" in "plugins/<pluginName>" there. Both report failures to `onError`.
   PluginContext(const std::filesystem::path& hostConfigDir, std::string_view pluginName,
                 const configuration::ErrorHandler& onError);
+  PluginContext(const PluginContext&) = delete;
+  PluginContext& operator=(const PluginContext&) = delete;
+
+  // The first failure to read or write the host configuration or the settings store, once one
+  // happened; the run then ends with status 1.
+  const Status& ConfigurationError() const { return error_; }
 
   std::string CloudName();
   std::string CLIName();  // HOXA_CLI / VERDANE_CLI
@@ -40,12 +46,14 @@ class PluginContext {
   void SetIAMRefreshToken(const std::string& token);
 
  private:
+  Status error_;
+  configuration::ErrorHandler onError_;
   configuration::CoreConfig host_;
   sdk::plugin::PluginConfig settings_;
 };
 
-// The context for a command run; an unreadable host configuration or settings store ends the
-// process with "configuration error: ..." and status 1.
+// The context for a run, its configuration failures reported on standard error as
+// "configuration error: ...".
 PluginContext InitPluginContext(std::string_view pluginName);
 
 }  // namespace sdk::plugin

@@ -8,9 +8,10 @@
 
 namespace sdk::plugin {
 
-int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args) {
+int StartWithArgs(Plugin& plugin, PluginContext& context, const std::vector<std::string>& args) {
   bool handshake = args.size() == 1 && args[0] == "SendMetadata";
-  PluginMetadata metadata = plugin.GetMetadata();
+  PluginMetadata metadata = plugin.GetMetadata(context);
+  if (context.ConfigurationError()) return 1;
   if (handshake) {
     metadata.SDKVersion = kSDKVersion;
     std::string json = EncodeMetadata(metadata);
@@ -19,7 +20,6 @@ int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args) {
     [[maybe_unused]] auto written = write(STDOUT_FILENO, json.data(), json.size());
     return 0;
   }
-  auto context = InitPluginContext(metadata.Name);
   if (auto err = i18n::UseHostLocale(context.Locale())) {
     std::cerr << err->message << "\n";
     return 1;

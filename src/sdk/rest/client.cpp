@@ -3,11 +3,11 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "sdk/http/curl.h"
-#include "sdk/json/json.h"
 
 namespace sdk::rest {
 namespace {
@@ -113,70 +113,56 @@ bool CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) con
 
 Error ErrorResponse(int statusCode, std::string_view body) {
   return Error{
-      fmt::format("Error response from server. Status code: {}; message: {}", statusCode, body)};
+      fmt::format("Error response from server. Status code: {}; message: {}", statusCode, body),
+      std::to_string(statusCode)};
 }
 
-struct Client::Impl {
-  Options options;
-  Header defaultHeader;
-  const http::Curl* lib = nullptr;  // loaded with the first transfer
-  CURL* curl = nullptr;
+namespace {
 
-  ~Impl() {
-    if (curl != nullptr) lib->easy_cleanup(curl);
+// PEM handed over in memory; the options outlive the transfer, so curl need not copy it.
+void SetPem(const http::Curl& lib, CURL* curl, CURLoption option, const std::string& pem) {
+  curl_blob blob{const_cast<char*>(pem.data()), pem.size(), CURL_BLOB_NOCOPY};
+  lib.easy_setopt(curl, option, &blob);
+}
+
+// libcurl, with one handle kept for the client's life so connections are reused.
+class CurlTransport final : public Transport {
+ public:
+  explicit CurlTransport(const Options& options) : options_(options) {}
+  ~CurlTransport() override {
+    if (curl_ != nullptr) lib_->easy_cleanup(curl_);
   }
+
+  DoResult RoundTrip(const WireRequest& request) override;
+
+ private:
+  Options options_;
+  const http::Curl* lib_ = nullptr;  // loaded with the first transfer
+  CURL* curl_ = nullptr;
 };
 
-Client::Client(Options options, Header defaultHeader) : impl_(std::make_unique<Impl>()) {
-  impl_->options = options;
-  impl_->defaultHeader = std::move(defaultHeader);
-}
-
-Client::~Client() = default;
-Client::Client(Client&&) noexcept = default;
-Client& Client::operator=(Client&&) noexcept = default;
-
-DoResult Client::Do(const Request& request, const Target& success, const Target& error) {
+DoResult CurlTransport::RoundTrip(const WireRequest& request) {
   DoResult result;
-  if (impl_->curl == nullptr) {
+  if (curl_ == nullptr) {
     auto lib = http::LoadCurl();
     if (!lib) {
       result.error = lib.error();
       return result;
     }
-    impl_->lib = *lib;
-    impl_->curl = impl_->lib->easy_init();
+    lib_ = *lib;
+    curl_ = lib_->easy_init();
   }
-  const http::Curl& lib = *impl_->lib;
-  CURL* curl = impl_->curl;
+  const http::Curl& lib = *lib_;
+  CURL* curl = curl_;
   if (curl == nullptr) {
     result.error = Error{"could not start the HTTP client"};
     return result;
   }
   lib.easy_reset(curl);  // keeps the open connections for reuse
 
-  std::string url = BuildURL(request.url, request.query);
-  Header header = request.header;
-  bool hasBody = true;
-  std::string body;
-  if (!request.form.empty()) {
-    body = EncodeValues(request.form);
-    header["Content-Type"] = {"application/x-www-form-urlencoded"};
-  } else if (const auto* raw = std::get_if<std::string>(&request.body)) {
-    body = *raw;
-  } else if (const auto* value = std::get_if<nlohmann::ordered_json>(&request.body)) {
-    body = json::EncodeJSON(*value);
-  } else {
-    hasBody = false;
-  }
-  for (const auto& [name, values] : impl_->defaultHeader) {
-    if (!header.contains(name)) header[name] = values;
-  }
-  if (!HasValue(header, "Accept")) header["Accept"] = {"application/json"};
-  if (!HasValue(header, "Content-Type")) header["Content-Type"] = {"application/json"};
-
+  const std::string& url = request.url;
   curl_slist* lines = nullptr;
-  for (const auto& [name, values] : header) {
+  for (const auto& [name, values] : request.header) {
     for (const std::string& value : values) {
       // "Name;" is how curl sends a header with an empty value ("Name:" would drop it).
       std::string line = value.empty() ? name + ";" : name + ": " + value;
@@ -186,7 +172,9 @@ DoResult Client::Do(const Request& request, const Target& success, const Target&
   lines = lib.slist_append(lines, "Expect:");  // no 100-continue round trip for large bodies
 
   const std::string& method = request.method;
-  bool sendsBody = hasBody || method == "POST" || method == "PUT" || method == "PATCH";
+  bool sendsBody =
+      request.body.has_value() || method == "POST" || method == "PUT" || method == "PATCH";
+  const std::string body = request.body.value_or("");
   if (sendsBody) {
     lib.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     lib.easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
@@ -208,17 +196,28 @@ DoResult Client::Do(const Request& request, const Target& success, const Target&
   lib.easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
   lib.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  lib.easy_setopt(curl, CURLOPT_TIMEOUT, impl_->options.timeoutSeconds);
-  long verify = impl_->options.verifyTLS ? 1L : 0L;
+  lib.easy_setopt(curl, CURLOPT_TIMEOUT, options_.timeoutSeconds);
+  long verify = options_.verifyTLS ? 1L : 0L;
   lib.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, verify);
   lib.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, verify * 2);
+  if (!options_.caPEM.empty()) {
+    lib.easy_setopt(curl, CURLOPT_CAINFO, nullptr);
+    lib.easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    SetPem(lib, curl, CURLOPT_CAINFO_BLOB, options_.caPEM);
+  }
+  if (!options_.clientCertPEM.empty()) {
+    lib.easy_setopt(curl, CURLOPT_SSLCERTTYPE, "PEM");
+    SetPem(lib, curl, CURLOPT_SSLCERT_BLOB, options_.clientCertPEM);
+    lib.easy_setopt(curl, CURLOPT_SSLKEYTYPE, "PEM");
+    SetPem(lib, curl, CURLOPT_SSLKEY_BLOB, options_.clientKeyPEM);
+  }
   if (!proxy.empty()) lib.easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
   lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
   lib.easy_setopt(curl, CURLOPT_WRITEDATA, &x);
   lib.easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
   lib.easy_setopt(curl, CURLOPT_HEADERDATA, &x);
-  if (impl_->options.trace != nullptr) {
-    x.trace = impl_->options.trace;
+  if (options_.trace != nullptr) {
+    x.trace = options_.trace;
     lib.easy_setopt(curl, CURLOPT_DEBUGFUNCTION, OnDebug);
     lib.easy_setopt(curl, CURLOPT_DEBUGDATA, &x);
     lib.easy_setopt(curl, CURLOPT_VERBOSE, 1L);
@@ -236,28 +235,63 @@ DoResult Client::Do(const Request& request, const Target& success, const Target&
     std::string reason = *errorText != '\0' ? errorText : lib.easy_strerror(code);
     // The address and curl's text (which may name the proxy) lose their user information.
     result.error = Error{trace::HideUserInfo(fmt::format("{} {}: {}", method, url, reason))};
-    return result;
   }
+  return result;
+}
 
+TransportFactory& CurrentFactory() {
+  static TransportFactory factory;
+  return factory;
+}
+
+}  // namespace
+
+TransportFactory SetTransportFactory(TransportFactory factory) {
+  return std::exchange(CurrentFactory(), std::move(factory));
+}
+
+struct Client::Impl {
+  Header defaultHeader;
+  std::unique_ptr<Transport> transport;
+};
+
+Client::Client(Options options, Header defaultHeader) : impl_(std::make_unique<Impl>()) {
+  impl_->defaultHeader = std::move(defaultHeader);
+  impl_->transport =
+      CurrentFactory() ? CurrentFactory()(options) : std::make_unique<CurlTransport>(options);
+}
+
+Client::~Client() = default;
+Client::Client(Client&&) noexcept = default;
+Client& Client::operator=(Client&&) noexcept = default;
+
+DoResult Client::Do(const Request& request, const Target& success, const Target& error) {
+  WireRequest wire{.method = request.method,
+                   .url = BuildURL(request.url, request.query),
+                   .header = request.header,
+                   .body = request.body};
+  if (!request.form.empty()) {
+    wire.body = EncodeValues(request.form);
+    wire.header["Content-Type"] = {"application/x-www-form-urlencoded"};
+  }
+  for (const auto& [name, values] : impl_->defaultHeader) {
+    if (!wire.header.contains(name)) wire.header[name] = values;
+  }
+  if (!HasValue(wire.header, "Accept")) wire.header["Accept"] = {"application/json"};
+  if (!HasValue(wire.header, "Content-Type")) wire.header["Content-Type"] = {"application/json"};
+
+  DoResult result = impl_->transport->RoundTrip(wire);
+  if (result.error) return result;
   const Response& r = result.response;
   if (r.statusCode >= 200 && r.statusCode <= 299) {
     if (success.buffer != nullptr) {
       success.buffer->append(r.body);
     } else if (success.decode) {
-      if (r.body.empty()) {
-        result.error = Error{"empty response body"};
-      } else if (auto parsed = json::ParseJSON(r.body); !parsed) {
-        result.error = parsed.error();
-      } else {
-        result.error = success.decode(*parsed);
-      }
+      result.error = r.body.empty() ? Error{"empty response body"} : success.decode(r.body);
     }
     return result;
   }
-  if (!r.body.empty() && error.decode) {
-    auto parsed = json::ParseJSON(r.body);
-    if (parsed && !error.decode(*parsed)) return result;
-  }
+  if (!r.body.empty() && error.decode && !error.decode(r.body)) return result;
   result.error = ErrorResponse(r.statusCode, r.body);
   return result;
 }

@@ -1,18 +1,18 @@
-// The REST client of the plug-in SDK: builds requests, adds default headers, sends them over
-// libcurl and sorts responses into a success target or an error target.
+// The REST client of the plug-in SDK: builds requests, adds default headers, sends them through
+// a transport (libcurl unless a test installs another) and sorts responses into a success
+// target or an error target.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "sdk/error.h"
+#include "sdk/json/record.h"
 #include "sdk/rest/url.h"
 #include "sdk/trace/trace.h"
 
@@ -26,8 +26,8 @@ struct CaseInsensitiveLess {
 // Header names compare without regard to case, as HTTP has them.
 using Header = std::map<std::string, std::vector<std::string>, CaseInsensitiveLess>;
 
-// A request body: none, bytes sent unchanged, or a JSON value encoded with EncodeJSON.
-using Body = std::variant<std::monostate, std::string, nlohmann::ordered_json>;
+// A request body: none, or bytes sent unchanged (a record's JSON from json::Encode).
+using Body = std::optional<std::string>;
 
 struct Request {
   std::string method = "GET";
@@ -48,22 +48,54 @@ struct Response {
 // Where a response body goes: nowhere, raw into `buffer`, or decoded by `decode`.
 struct Target {
   std::string* buffer = nullptr;
-  std::function<Status(const nlohmann::json&)> decode;
+  std::function<Status(std::string_view body)> decode;
 };
+
+// A target that decodes the body into the record (or list, or map) `out`.
+template <class T>
+Target Into(T& out) {
+  return Target{.buffer = nullptr,
+                .decode = [&out](std::string_view body) { return json::DecodeInto(body, out); }};
+}
 
 struct Options {
   bool verifyTLS = true;
   long timeoutSeconds = 0;          // the whole exchange; 0 means no limit
   trace::Printer* trace = nullptr;  // null: no request trace
+  // PEM texts: the only authorities trusted when given (not the system's as well), and the
+  // client's certificate and key.
+  std::string caPEM = {}, clientCertPEM = {}, clientKeyPEM = {};
 };
 
-// A non-success response without a usable error body.
+// A non-success response without a usable error body; its code is the status.
 Error ErrorResponse(int statusCode, std::string_view body);
 
 struct DoResult {
   Response response;  // as far as one arrived
   Status error;
 };
+
+// A request as it goes out: the whole URL, every header, the body.
+struct WireRequest {
+  std::string method;
+  std::string url;
+  Header header;
+  Body body;
+};
+
+// What carries requests to servers. A failed exchange gives the error and the response as far
+// as one arrived; any response that did arrive is no error here.
+class Transport {
+ public:
+  virtual ~Transport() = default;
+  virtual DoResult RoundTrip(const WireRequest& request) = 0;
+};
+
+using TransportFactory = std::function<std::unique_ptr<Transport>(const Options&)>;
+
+// Installs the maker of the transports of clients made from now on and returns the one before;
+// an empty factory restores libcurl. Tests put an in-memory transport here.
+TransportFactory SetTransportFactory(TransportFactory factory);
 
 class Client {
  public:

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "plugin/api/client.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/ovlog/ovlog.h"
 #include "sdk/json/json.h"
@@ -49,14 +50,12 @@ const char* KindOf(const std::variant<std::monostate, Bytes, Text, Decoder>& val
 
 }  // namespace
 
-void Result::DoRequest(APIClient& client, const sdk::rest::Request& request) {
+void Result::DoRequest(sdk::rest::Client& client, const sdk::rest::Request& request) {
   std::string local;
   std::string& buffer = std::holds_alternative<Bytes>(Value) ? *std::get<Bytes>(Value).out : local;
   sdk::rest::Target success;
   success.buffer = &buffer;
-  sdk::rest::Target error;
-  error.decode = [this](const nlohmann::json& j) { return models::Decode(j, APIErr); };
-  auto result = client.GetClient().Do(request, success, error);
+  auto result = client.Do(request, success, sdk::rest::Into(APIErr));
   if (result.error) {
     Err = result.error;
     ovlog::Errorf("Error : %s", Err->message);
@@ -94,8 +93,7 @@ void Result::DoRequest(APIClient& client, const sdk::rest::Request& request) {
       *text->out = buffer;
       Err = failure;
     } else if (auto* decode = std::get_if<Decoder>(&Value)) {
-      auto parsed = sdk::json::ParseJSON(buffer);
-      sdk::Status decoded = parsed ? (*decode)(*parsed) : sdk::Status(parsed.error());
+      sdk::Status decoded = (*decode)(buffer);
       Err = failure ? failure : decoded;
     } else {
       Err = failure;

@@ -4,11 +4,9 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <variant>
 
-#include <nlohmann/json.hpp>
-
-#include "plugin/api/client.h"
 #include "plugin/models/common.h"
 #include "sdk/error.h"
 #include "sdk/rest/client.h"
@@ -23,8 +21,8 @@ struct Bytes {
 struct Text {
   std::string* out;
 };
-// The answer decoded from JSON.
-using Decoder = std::function<sdk::Status(const nlohmann::json&)>;
+// The answer decoded from JSON text.
+using Decoder = std::function<sdk::Status(std::string_view)>;
 
 struct Result {
   std::string JSON;  // the raw body of a JSON answer
@@ -32,8 +30,8 @@ struct Result {
   models::APIError APIErr;
   sdk::Status Err;
 
-  // Sends `request` with the client's REST client and fills the fields above.
-  void DoRequest(APIClient& client, const sdk::rest::Request& request);
+  // Sends `request` with the admin API client's REST client and fills the fields above.
+  void DoRequest(sdk::rest::Client& client, const sdk::rest::Request& request);
 };
 
 }  // namespace orvel::api

@@ -6,7 +6,7 @@
 #include "plugin/api/new_client.h"
 #include "plugin/models/common.h"
 #include "plugin/version/version.h"
-#include "sdk/json/json.h"
+#include "sdk/json/record.h"
 
 namespace orvel::api {
 
@@ -22,15 +22,12 @@ sdk::Status rcAPIClient::get(const std::string& url, const sdk::rest::Values& qu
   // 204 without a body.
   std::string body;
   models::APIError apiError;
-  sdk::rest::Target error;
-  error.decode = [&apiError](const nlohmann::json& j) { return models::Decode(j, apiError); };
-  auto result = client_.Do(request, sdk::rest::Target{.buffer = &body, .decode = nullptr}, error);
+  auto result = client_.Do(request, sdk::rest::Target{.buffer = &body, .decode = nullptr},
+                           sdk::rest::Into(apiError));
   if (result.error) return result.error;
   if (result.response.statusCode != 200) return apiError.AsError();
   if (body.empty()) return sdk::Error{"empty response body"};
-  auto parsed = sdk::json::ParseJSON(body);
-  if (!parsed) return parsed.error();
-  return Decode(*parsed, page);
+  return sdk::json::DecodeInto(body, page);
 }
 
 sdk::Expected<std::vector<ServiceInstance>> rcAPIClient::GetServiceInstances(

@@ -3,32 +3,49 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "sdk/error.h"
-#include "sdk/json/json.h"
+#include "sdk/json/record.h"
 
 namespace orvel::api {
+
+using sdk::json::Field;
 
 struct ServiceInstance {
   std::string GUID;
   std::string Name;
   std::string ResourceID;  // catalog resource ID of the service type
   std::string State;
+
+  static constexpr auto JSONFields() {
+    return std::tuple{Field{"guid", &ServiceInstance::GUID}, Field{"name", &ServiceInstance::Name},
+                      Field{"resource_id", &ServiceInstance::ResourceID},
+                      Field{"state", &ServiceInstance::State}};
+  }
 };
 
 struct Credentials {
   std::string APIKey;
   std::string InstanceID;     // GUID of the instance the key belongs to
   std::string KafkaAdminURL;  // one address, or several separated by commas
+
+  static constexpr auto JSONFields() {
+    return std::tuple{Field{"apikey", &Credentials::APIKey},
+                      Field{"instance_id", &Credentials::InstanceID},
+                      Field{"kafka_admin_url", &Credentials::KafkaAdminURL}};
+  }
 };
 
 struct KeyResource {
   std::string ID;
   std::string Name;
   api::Credentials Credentials;
+
+  static constexpr auto JSONFields() {
+    return std::tuple{Field{"id", &KeyResource::ID}, Field{"name", &KeyResource::Name},
+                      Field{"credentials", &KeyResource::Credentials}};
+  }
 };
 
 // One page of a listing, instances or keys alike.
@@ -37,19 +54,12 @@ struct ResourcePage {
   std::int64_t RowCount = 0;
   std::string NextUrl;  // empty when the controller sent null or nothing
   std::vector<T> Resources;
+
+  static constexpr auto JSONFields() {
+    return std::tuple{Field{"rows_count", &ResourcePage::RowCount},
+                      Field{"next_url", &ResourcePage::NextUrl},
+                      Field{"resources", &ResourcePage::Resources}};
+  }
 };
-
-sdk::Status Decode(const nlohmann::json& value, ServiceInstance& out);
-sdk::Status Decode(const nlohmann::json& value, Credentials& out);
-sdk::Status Decode(const nlohmann::json& value, KeyResource& out);
-
-template <class T>
-sdk::Status Decode(const nlohmann::json& value, ResourcePage<T>& out) {
-  return sdk::json::Fields(value)
-      .Read("rows_count", out.RowCount)
-      .Read("next_url", out.NextUrl)
-      .Read("resources", out.Resources)
-      .status();
-}
 
 }  // namespace orvel::api

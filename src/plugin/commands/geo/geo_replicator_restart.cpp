@@ -1,0 +1,19 @@
+#include "plugin/commands/geo/geo_replicator_restart.h"
+
+#include "plugin/commands/definition.h"
+
+namespace orvel {
+
+sdk::cli::Command GetGeoReplicatorRestartCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::Command command =
+      NewCommand("geo-replicator-restart", ns, cliName, "GEOREPLICATOR-RESTART_DESCRIPTION",
+                 "GEOREPLICATOR-RESTART_USAGE");
+  command.flags = {
+      TextFlag("destination, d", "GEOREPLICATOR-RESTART_ARG_DESTINATION"),
+      TextFlag("name, n", "GEOREPLICATOR-RESTART_ARG_NAME"),
+  };
+  command.privateOnly = true;
+  return command;
+}
+
+}  // namespace orvel

@@ -1,0 +1,282 @@
+#include "plugin/commands/init/init.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "plugin/commands/definition.h"
+#include "plugin/i18n/i18n.h"
+#include "plugin/mode.h"
+#include "sdk/trace/trace.h"
+#include "plugin/token_check.h"
+
+namespace orvel {
+namespace {
+
+// Only the private platform's tool is ever named in the private flow's messages.
+constexpr const char* kPrivateCLI = "tarnix";
+
+constexpr const char* kAdminSelector = "app=dravik-ov,component=restproxy";
+constexpr const char* kUISelector = "app=dravik-ov,component=ui,release=";
+constexpr const char* kProxySelector = "app=dravik-ov,component=proxy,release=";
+
+struct releaseInfo {
+  std::string ns;
+  std::int32_t port = 0;
+};
+
+// The platform's address as configured, and its host without the port, which is where the
+// release's node ports are reached as well.
+struct Endpoint {
+  std::string text;
+  std::string host;
+};
+
+bool isSchemeChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+}
+
+bool isDigits(std::string_view s) {
+  for (char c : s) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+sdk::Expected<Endpoint> parseEndpoint(const nlohmann::json& value) {
+  if (!value.is_string()) return sdk::Error{"the value of APIEndpoint is not a text"};
+  const std::string text = value.get<std::string>();
+  auto bad = [&](std::string_view reason) {
+    return sdk::Error{
+        fmt::format("\"{}\" is not a URL: {}", sdk::trace::HideUserInfo(text), reason)};
+  };
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return bad("control character");
+  }
+
+  std::string_view rest = text;
+  rest = rest.substr(0, rest.find('#'));
+  rest = rest.substr(0, rest.find('?'));
+  const std::size_t colon = rest.find(':');
+  if (colon == 0) return bad("missing scheme");
+  bool hasScheme =
+      colon != std::string_view::npos && std::isalpha(static_cast<unsigned char>(rest.front()));
+  for (std::size_t i = 1; hasScheme && i < colon; ++i) hasScheme = isSchemeChar(rest[i]);
+  if (hasScheme) {
+    rest.remove_prefix(colon + 1);
+  } else if (rest.substr(0, rest.find('/')).find(':') != std::string_view::npos) {
+    return bad("colon in the first path segment");
+  }
+  if (!rest.starts_with("//")) return Endpoint{text, ""};
+
+  std::string_view host = rest.substr(2, rest.find('/', 2) - 2);
+  if (std::size_t at = host.rfind('@'); at != std::string_view::npos) host.remove_prefix(at + 1);
+  std::size_t portColon = host.rfind(':');
+  if (host.starts_with('[')) {
+    // An IPv6 literal keeps its brackets, so that a port can follow it in the addresses made.
+    std::size_t close = host.find(']');
+    if (close == std::string_view::npos) return bad("missing ']' in host");
+    portColon = close + 1 < host.size() ? close + 1 : std::string_view::npos;
+    if (portColon != std::string_view::npos && host[portColon] != ':') {
+      return bad("text after the IPv6 host");
+    }
+  }
+  if (portColon != std::string_view::npos) {
+    if (!isDigits(host.substr(portColon + 1))) return bad("invalid port");
+    host = host.substr(0, portColon);
+  }
+  return Endpoint{text, std::string(host)};
+}
+
+// The node port of the first port of the first NodePort service; 0 when there is none.
+std::int32_t firstNodePort(const std::vector<kube::Service>& services) {
+  for (const auto& service : services) {
+    if (service.type != "NodePort") continue;
+    return service.ports.empty() ? 0 : service.ports.front().nodePort;
+  }
+  return 0;
+}
+
+// The Kafka bootstrap port: in each NodePort service only its first port named "bootstrap"
+// counts, and the first of those that is exposed wins; 0 when none is.
+std::int32_t bootstrapNodePort(const std::vector<kube::Service>& services) {
+  for (const auto& service : services) {
+    if (service.type != "NodePort") continue;
+    for (const auto& port : service.ports) {
+      if (port.name != "bootstrap") continue;
+      if (port.nodePort != 0) return port.nodePort;
+      break;
+    }
+  }
+  return 0;
+}
+
+std::string noServicesMessage(const config::Config& config) {
+  const Params params = {{"Namespace", config.Namespace}, {"HelmRelease", config.HelmRelease}};
+  if (config.Namespace.empty()) {
+    return T(config.HelmRelease.empty() ? "INIT_NO_OV_API_SERVICES_NO_NS"
+                                        : "INIT_NO_OV_API_SERVICES_NO_NS_WITH_HELM_RELEASE",
+             params);
+  }
+  return T(config.HelmRelease.empty() ? "INIT_NO_OV_API_SERVICES"
+                                      : "INIT_NO_OV_API_SERVICES_WITH_HELM_RELEASE",
+           params);
+}
+
+std::string listServicesFailure(const sdk::Error& error) {
+  return T("INIT_LIST_SERVICES_FAILURE", {{"Error", error.message}, {"CLI", kPrivateCLI}});
+}
+
+}  // namespace
+
+sdk::cli::Command GetInitCommand(std::string_view ns, std::string_view cliName) {
+  const bool isPublic = IsPublicName(cliName);
+  sdk::cli::Command command = NewCommand("init", ns, cliName, "INIT_DESCRIPTION",
+                                         isPublic ? "INIT_USAGE_PUBLIC" : "INIT_USAGE");
+  // On the public cloud the instance is found through the account, or its address is given;
+  // there is no Kubernetes namespace or Helm release to name.
+  if (isPublic) {
+    command.flags = {TextFlag("instance-name, i", "INIT_ARG_INSTANCE_NAME"),
+                     TextFlag("api-url, a", "INIT_ARG_APIENDPOINT")};
+  } else {
+    command.flags = {TextFlag("namespace, n", "INIT_ARG_NAMESPACE"),
+                     TextFlag("helm-release, r", "INIT_ARG_HELM_RELEASE")};
+  }
+  return command;
+}
+
+int RunInit(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
+            const sdk::cli::CommandLine& cli) {
+  if (IsPublicName(context.CloudName())) {
+    if (!CheckAndRefreshToken(ui, context)) return 1;
+    auto rcAPIClient =
+        api::NewRCAPIClient(context, api::ResourceControllerEndpoint(context.IAMEndpoint()));
+    InitCmd(ui, nullptr, context, api::NewAPIClientFromConfig, nullptr, rcAPIClient.get()).Run(cli);
+  } else {
+    if (!LoadPrivateConfiguration(ui)) return 1;
+    auto kubeClient = kube::GetKubeClientSet();
+    if (!kubeClient) {
+      ui.Failed(
+          T("INIT_KUBECTL_FAILURE", {{"Error", kubeClient.error().message}, {"CLI", kPrivateCLI}}));
+      return 0;
+    }
+    InitCmd(ui, &*kubeClient, context, api::NewAPIClientFromConfig, &config::TarnisConfig(),
+            nullptr)
+        .Run(cli);
+  }
+  return context.ConfigurationError() ? 1 : 0;
+}
+
+InitCmd::InitCmd(sdk::terminal::UI& ui, const kube::KubeClient* kubeClient,
+                 sdk::plugin::PluginContext& pluginContext,
+                 api::APIClientProvider apiClientProvider, const nlohmann::json* tarnisConfig,
+                 api::RCAPIClient* rcAPIClient)
+    : ui_(ui),
+      kubeClient_(kubeClient),
+      pluginContext_(pluginContext),
+      apiClientProvider_(std::move(apiClientProvider)),
+      tarnisConfig_(tarnisConfig),
+      rcAPIClient_(rcAPIClient) {}
+
+void InitCmd::Run(const sdk::cli::CommandLine& cli) {
+  // Init starts from the command line alone: what an earlier init stored must not steer it.
+  config::Config config = config::ReadPluginConfig(cli, pluginContext_.PluginConfig(), false);
+  if (IsPublicName(pluginContext_.CloudName())) {
+    runPublic(config);
+  } else {
+    runPrivate(config);
+  }
+}
+
+void InitCmd::runPrivate(config::Config& config) {
+  const nlohmann::json* endpointValue = nullptr;
+  if (tarnisConfig_ != nullptr && tarnisConfig_->is_object()) {
+    auto it = tarnisConfig_->find("APIEndpoint");
+    if (it != tarnisConfig_->end()) endpointValue = &*it;
+  }
+  if (endpointValue == nullptr) {
+    ui_.Failed(T("INIT_NO_TARNIS_ENDPOINT", {{"CLI", kPrivateCLI}}));
+    return;
+  }
+  auto endpoint = parseEndpoint(*endpointValue);
+  if (!endpoint) {
+    ui_.Failed(T("INIT_TARNIS_CONFIG_PROBLEM",
+                 {{"Error", endpoint.error().message}, {"CLI", kPrivateCLI}}));
+    return;
+  }
+
+  // What was found so far stays visible when a later step fails.
+  sdk::terminal::Table table = ui_.Table({"", ""});
+  table.Add({T("INIT_TARNIS_ENDPOINT"), sdk::trace::HideUserInfo(endpoint->text)});
+  auto fail = [&](const std::string& message) {
+    table.Print();
+    ui_.Failed(message);
+  };
+
+  std::string selector = kAdminSelector;
+  if (!config.HelmRelease.empty()) selector += ",release=" + config.HelmRelease;
+  auto services = kubeClient_->ListServices(config.Namespace, selector);
+  if (!services) return fail(listServicesFailure(services.error()));
+
+  // One name per service, in listing order; a name found in two namespaces keeps the later.
+  std::map<std::string, releaseInfo> releases;
+  std::vector<std::string> names;
+  for (const auto& service : *services) {
+    if (service.type != "NodePort") continue;
+    auto label = service.labels.find("release");
+    std::string name = label == service.labels.end() ? "" : label->second;
+    releases[name] = {service.ns, service.ports.empty() ? 0 : service.ports.front().nodePort};
+    names.push_back(std::move(name));
+  }
+
+  if (names.empty()) return fail(noServicesMessage(config));
+  if (config.HelmRelease.empty()) {
+    if (names.size() == 1) {
+      config.HelmRelease = names.front();
+    } else if (auto err = ui_.ChoicesPrompt(T("INIT_SELECT_HELM_RELEASE"), names,
+                                            {.Required = true, .HideDefault = true})
+                              .Resolve(config.HelmRelease)) {
+      return fail(T("INIT_SELECT_HELM_RELEASE_FAILURE", {{"Error", err->message}}));
+    }
+  }
+
+  const releaseInfo release = releases[config.HelmRelease];
+  config.Namespace = release.ns;
+  table.Add({T("INIT_NAMESPACE"), config.Namespace});
+  table.Add({T("INIT_HELM_RELEASE"), config.HelmRelease});
+  config.APIURL = fmt::format("https://{}:{}", endpoint->host, release.port);
+  table.Add({T("INIT_OV_ENDPOINT"), config.APIURL});
+
+  auto status = apiClientProvider_(config.APIURL, pluginContext_)->Status();
+  if (!status) return fail(T("API_REQUEST_FAILURE", {{"Error", status.error().message}}));
+  table.Add({T("INIT_OV_API_STATUS"), status->Status});
+
+  auto ui = kubeClient_->ListServices(config.Namespace, kUISelector + config.HelmRelease);
+  if (!ui) return fail(listServicesFailure(ui.error()));
+  table.Add(
+      {T("INIT_OV_UI_ENDPOINT"), fmt::format("https://{}:{}", endpoint->host, firstNodePort(*ui))});
+
+  auto proxy = kubeClient_->ListServices(config.Namespace, kProxySelector + config.HelmRelease);
+  if (!proxy) return fail(listServicesFailure(proxy.error()));
+  table.Add({T("INIT_OV_BOOTSTRAP_ENDPOINT"),
+             fmt::format("{}:{}", endpoint->host, bootstrapNodePort(*proxy))});
+
+  table.Print();
+  if (store(config)) ui_.Ok();
+}
+
+// "OK" only once the address is stored: a settings file that cannot be written would
+// otherwise leave every later command without it after a reported success.
+bool InitCmd::store(const config::Config& config) {
+  if (auto err = config::StorePluginConfig(config)) {
+    ui_.Failed(T("CONFIG_PROBLEM", {{"Error", err->message}}));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace orvel

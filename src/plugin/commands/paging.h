@@ -1,0 +1,46 @@
+// The paging loop of the listings (topics, groups, service IDs): one page at a time, asking
+// before each further page.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plugin/api/client.h"
+#include "sdk/terminal/ui.h"
+
+namespace orvel {
+
+// What follows a page that was shown.
+struct AfterPage {
+  enum Next {
+    kEnd,   // the listing is complete: "OK"
+    kAsk,   // ask `question`, then the next page or "OK"
+    kStop,  // a failure or the whole output was printed: nothing follows
+  } next;
+  std::string question = {};
+};
+
+// Shows pages 1, 2, ... with `showPage` until it ends the listing or the person declines the
+// next page. The question is a yes/no prompt whose default is yes: Enter, and an answer that
+// cannot be read, show the next page.
+void PageThrough(sdk::terminal::UI& ui,
+                 const std::function<AfterPage(std::int64_t page)>& showPage);
+
+// The texts of a paged one-column listing of names.
+struct NameListing {
+  std::string_view headingId;  // column heading on the first page (later pages: none)
+  std::string_view noneId;     // printed after "OK" when a page is empty
+  std::string_view promptId;   // the next-page question, with CurrentPage and TotalPages
+};
+
+using NamePage = sdk::Expected<api::Page<std::vector<std::string>>>;
+
+// The listing of `topics` and `groups`: the pages `fetch` gives (their count from the first
+// page's Link header); with --json the first page's body as received and nothing else.
+void ListNames(sdk::terminal::UI& ui, bool json, const NameListing& texts,
+               const std::function<NamePage(std::int64_t page)>& fetch);
+
+}  // namespace orvel

@@ -1,0 +1,95 @@
+#include "plugin/commands/table.h"
+
+#include "plugin/commands/certificates/certificates.h"
+#include "plugin/commands/config/broker.h"
+#include "plugin/commands/config/broker_config.h"
+#include "plugin/commands/config/cluster.h"
+#include "plugin/commands/config/cluster_config.h"
+#include "plugin/commands/config/entity_config.h"
+#include "plugin/commands/connectors/connector_config_vesk_sink.h"
+#include "plugin/commands/connectors/connector_config_vesk_source.h"
+#include "plugin/commands/geo/geo_cluster.h"
+#include "plugin/commands/geo/geo_cluster_add.h"
+#include "plugin/commands/geo/geo_cluster_apikey.h"
+#include "plugin/commands/geo/geo_cluster_remove.h"
+#include "plugin/commands/geo/geo_clusters.h"
+#include "plugin/commands/geo/geo_replicator_create.h"
+#include "plugin/commands/geo/geo_replicator_delete.h"
+#include "plugin/commands/geo/geo_replicator_pause.h"
+#include "plugin/commands/geo/geo_replicator_restart.h"
+#include "plugin/commands/geo/geo_replicator_resume.h"
+#include "plugin/commands/groups/group.h"
+#include "plugin/commands/groups/group_delete.h"
+#include "plugin/commands/groups/group_reset.h"
+#include "plugin/commands/groups/groups.h"
+#include "plugin/commands/iam/iam_add_release_to_team.h"
+#include "plugin/commands/iam/iam_service_id.h"
+#include "plugin/commands/iam/iam_service_id_create.h"
+#include "plugin/commands/iam/iam_service_ids.h"
+#include "plugin/commands/init/init.h"
+#include "plugin/commands/schemas/schema_add.h"
+#include "plugin/commands/schemas/schema_remove.h"
+#include "plugin/commands/schemas/schema_verify.h"
+#include "plugin/commands/schemas/schemas.h"
+#include "plugin/commands/topics/topic.h"
+#include "plugin/commands/topics/topic_create.h"
+#include "plugin/commands/topics/topic_delete.h"
+#include "plugin/commands/topics/topic_delete_records.h"
+#include "plugin/commands/topics/topic_partitions_set.h"
+#include "plugin/commands/topics/topic_update.h"
+#include "plugin/commands/topics/topics.h"
+#include "plugin/mode.h"
+
+namespace orvel {
+
+std::span<const CommandRow> CommandTable() {
+  static constexpr CommandRow table[] = {
+      {GetInitCommand, RunInit},
+      {GetClusterCommand, NotBuilt},
+      {GetClusterConfigCommand, NotBuilt},
+      {GetBrokerCommand, NotBuilt},
+      {GetBrokerConfigCommand, NotBuilt},
+      {GetEntityConfigCommand, NotBuilt},
+      {GetTopicsCommand, Bind<Topics>},
+      {GetTopicCommand, Bind<Topic>},
+      {GetTopicCreateCommand, NotBuilt},
+      {GetTopicDeleteCommand, NotBuilt},
+      {GetTopicUpdateCommand, NotBuilt},
+      {GetTopicPartitionSetCommand, NotBuilt},
+      {GetTopicDeleteRecordsCommand, NotBuilt},
+      {GetGroupsCommand, NotBuilt},
+      {GetGroupCommand, NotBuilt},
+      {GetGroupResetCommand, NotBuilt},
+      {GetGroupDeleteCommand, NotBuilt},
+      {GetGeoClustersCommand, NotBuilt},
+      {GetGeoClusterCommand, NotBuilt},
+      {GetGeoClusterAddCommand, NotBuilt},
+      {GetGeoClusterRemoveCommand, NotBuilt},
+      {GetGeoClusterApikeyCommand, NotBuilt},
+      {GetGeoReplicatorCreateCommand, NotBuilt},
+      {GetGeoReplicatorRestartCommand, NotBuilt},
+      {GetGeoReplicatorPauseCommand, NotBuilt},
+      {GetGeoReplicatorResumeCommand, NotBuilt},
+      {GetGeoReplicatorDeleteCommand, NotBuilt},
+      {GetIamAddReleaseToTeamCommand, NotBuilt},
+      {GetIamServiceIdsCommand, NotBuilt},
+      {GetIamServiceIdCommand, NotBuilt},
+      {GetIamServiceIdCreateCommand, NotBuilt},
+      {GetSchemasCommand, NotBuilt},
+      {GetSchemaAddCommand, NotBuilt},
+      {GetSchemaRemoveCommand, NotBuilt},
+      {GetSchemaVerifyCommand, NotBuilt},
+      {GetCertificatesCommand, NotBuilt},
+      {GetConnectorConfigVeskSinkCommand, NotBuilt},
+      {GetConnectorConfigVeskSourceCommand, NotBuilt},
+  };
+  return table;
+}
+
+std::vector<sdk::cli::Command> GetCLICommands(std::string_view cliName) {
+  std::vector<sdk::cli::Command> commands;
+  for (const CommandRow& row : CommandTable()) commands.push_back(row.define(kNamespace, cliName));
+  return commands;
+}
+
+}  // namespace orvel

@@ -1,0 +1,252 @@
+#include "plugin/commands/table.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "plugin/commands/config/config_keys.h"
+#include "plugin/config/config.h"
+#include "plugin/i18n/i18n.h"
+
+namespace orvel {
+namespace {
+
+using sdk::cli::Command;
+using sdk::cli::FlagKind;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+// Without a catalog every looked-up text is its id.
+class Registry : public ::testing::Test {
+ protected:
+  Registry() { i18n::Unload(); }
+};
+
+const Command& Find(const std::vector<Command>& commands, const std::string& name) {
+  auto it = std::find_if(commands.begin(), commands.end(),
+                         [&](const Command& c) { return c.name == name; });
+  if (it != commands.end()) return *it;
+  ADD_FAILURE() << "no command " << name;
+  static const Command none;
+  return none;
+}
+
+std::string KindName(FlagKind kind) {
+  switch (kind) {
+    case FlagKind::Switch:
+      return "switch";
+    case FlagKind::Text:
+      return "text";
+    case FlagKind::Int:
+      return "int";
+    case FlagKind::TextList:
+      return "list";
+  }
+  return "?";
+}
+
+// "name|kind|usage id" per flag, in declaration order.
+std::vector<std::string> Flags(const Command& command) {
+  std::vector<std::string> out;
+  for (const auto& flag : command.flags) {
+    out.push_back(flag.name + "|" + KindName(flag.kind) + "|" + flag.usage);
+  }
+  return out;
+}
+
+std::vector<std::string> Names(const std::vector<Command>& commands, bool offeredInPublic) {
+  std::vector<std::string> names;
+  for (const auto& c : commands) {
+    if (!offeredInPublic || !c.privateOnly) names.push_back(c.name);
+  }
+  return names;
+}
+
+TEST_F(Registry, AllCommandsInTableOrder) {
+  EXPECT_THAT(
+      Names(GetCLICommands("tarnix"), false),
+      ElementsAre("init", "cluster", "cluster-config", "broker", "broker-config", "entity-config",
+                  "topics", "topic", "topic-create", "topic-delete", "topic-update",
+                  "topic-partitions-set", "topic-delete-records", "groups", "group", "group-reset",
+                  "group-delete", "geo-clusters", "geo-cluster", "geo-cluster-add",
+                  "geo-cluster-remove", "geo-cluster-apikey", "geo-replicator-create",
+                  "geo-replicator-restart", "geo-replicator-pause", "geo-replicator-resume",
+                  "geo-replicator-delete", "iam-add-release-to-team", "iam-service-ids",
+                  "iam-service-id", "iam-service-id-create", "schemas", "schema-add",
+                  "schema-remove", "schema-verify", "certificates", "connector-config-vesk-sink",
+                  "connector-config-vesk-source"));
+}
+
+TEST_F(Registry, PublicModeOffersFourteen) {
+  EXPECT_THAT(Names(GetCLICommands("hoxa"), true),
+              ElementsAre("init", "cluster", "broker", "broker-config", "topics", "topic",
+                          "topic-create", "topic-delete", "topic-update", "topic-partitions-set",
+                          "topic-delete-records", "groups", "group", "group-reset"));
+}
+
+// A flag name or alias declared twice would make the parser's choice arbitrary.
+TEST_F(Registry, EveryCommandIsWellFormed) {
+  for (const char* cliName : {"tarnix", "hoxa"}) {
+    for (const auto& command : GetCLICommands(cliName)) {
+      SCOPED_TRACE(std::string(cliName) + " " + command.name);
+      EXPECT_EQ(command.category, "ov");
+      EXPECT_FALSE(command.usage.empty());
+      EXPECT_FALSE(command.description.empty());
+      std::set<std::string> names;
+      std::set<std::string> aliases;
+      for (const auto& flag : command.flags) {
+        EXPECT_FALSE(flag.usage.empty()) << flag.name;
+        const auto comma = flag.name.find(", ");
+        EXPECT_TRUE(names.insert(flag.name.substr(0, comma)).second) << flag.name;
+        if (comma != std::string::npos) {
+          EXPECT_EQ(flag.name.size(), comma + 3) << "alias of one letter: " << flag.name;
+          EXPECT_TRUE(aliases.insert(flag.name.substr(comma + 2)).second) << flag.name;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(Registry, PublicNamesSwitchTexts) {
+  struct Case {
+    const char* cliName;
+    const char* command;
+    const char* usage;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"tarnix", "init", "INIT_USAGE", "INIT_DESCRIPTION"},
+      {"vd", "init", "INIT_USAGE_PUBLIC", "INIT_DESCRIPTION"},
+      {"Hoxa", "topics", "TOPICS_USAGE", "TOPICS_DESCRIPTION"},
+      {"hoxa", "topics", "TOPICS_USAGE_PUBLIC", "TOPICS_DESCRIPTION"},
+      {"tarnix", "broker-config", "BROKER-CONFIG_USAGE", "BROKER-CONFIG_DESCRIPTION"},
+      {"staging", "broker-config", "BROKER-CONFIG_USAGE_PUBLIC",
+       "BROKER-CONFIG_DESCRIPTION_PUBLIC"},
+      {"hx", "topic-create", "TOPIC-CREATE_USAGE_PUBLIC", "TOPIC-CREATE_DESCRIPTION"},
+      {"verdane", "topic-partitions-set", "TOPIC-PARTITION-SET_USAGE_PUBLIC",
+       "TOPIC-PARTITION-SET_DESCRIPTION"},
+      {"hoxa", "topic-update", "TOPIC-UPDATE_USAGE", "TOPIC-UPDATE_DESCRIPTION"},
+      {"hoxa", "group-reset", "GROUP_RESET_USAGE", "GROUP_RESET_DESCRIPTION"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.cliName) + " " + c.command);
+    const auto commands = GetCLICommands(c.cliName);
+    const Command& command = Find(commands, c.command);
+    EXPECT_EQ(command.usage, c.usage);
+    EXPECT_EQ(command.description, c.description);
+  }
+}
+
+TEST_F(Registry, FlagsFollowTheMode) {
+  const auto priv = GetCLICommands("tarnix");
+  const auto pub = GetCLICommands("hoxa");
+
+  EXPECT_THAT(Flags(Find(priv, "init")), ElementsAre("namespace, n|text|INIT_ARG_NAMESPACE",
+                                                     "helm-release, r|text|INIT_ARG_HELM_RELEASE"));
+  // Public mode has no Kubernetes namespace or Helm release to name.
+  EXPECT_THAT(Flags(Find(pub, "init")), ElementsAre("instance-name, i|text|INIT_ARG_INSTANCE_NAME",
+                                                    "api-url, a|text|INIT_ARG_APIENDPOINT"));
+
+  EXPECT_THAT(Flags(Find(priv, "topics")),
+              ElementsAre("filter, f|text|TOPICS_ARG_FILTER",
+                          "internal, i|switch|TOPICS_ARG_INTERNAL", "json|switch|TOPICS_ARG_JSON"));
+  EXPECT_THAT(Flags(Find(pub, "topics")),
+              ElementsAre("filter, f|text|TOPICS_ARG_FILTER", "json|switch|TOPICS_ARG_JSON"));
+
+  EXPECT_THAT(
+      Flags(Find(priv, "topic-create")),
+      ElementsAre("name, n|text|TOPIC_NAME", "partitions, p|int|TOPIC-CREATE_ARG_PARTITIONS",
+                  "replication-factor, r|int|TOPIC-CREATE_ARG_REPLICATION_FACTOR",
+                  "config, c|list|TOPIC_ARG_CONFIG"));
+  EXPECT_THAT(
+      Flags(Find(pub, "topic-create")),
+      ElementsAre("name, n|text|TOPIC_NAME", "partitions, p|int|TOPIC-CREATE_ARG_PARTITIONS_PUBLIC",
+                  "config, c|list|TOPIC_ARG_CONFIG"));
+
+  EXPECT_THAT(Flags(Find(pub, "broker-config")),
+              ElementsAre("broker, b|int|BROKER-CONFIG_ARG_BROKER",
+                          "filter, f|text|BROKER-CONFIG_ARG_FILTER",
+                          "verbose, v|switch|CONFIG_ARG_VERBOSE", "json|switch|CLUSTER_ARG_JSON"));
+  EXPECT_EQ(Find(priv, "broker-config").flags.size(), 6u);
+  EXPECT_THAT(Flags(Find(pub, "topic-partitions-set")),
+              ElementsAre("name, n|text|TOPIC_NAME",
+                          "partitions, p|int|TOPIC-PARTITION-SET_ARG_PARTITIONS"));
+}
+
+TEST_F(Registry, FlagsFixedInBothModes) {
+  const auto commands = GetCLICommands("tarnix");
+  EXPECT_THAT(
+      Flags(Find(commands, "group-reset")),
+      ElementsAre("group, g|text|GROUP_RESET_ARG_GROUP", "topic, t|text|GROUP_RESET_ARG_TOPIC",
+                  "all-topics, a|switch|GROUP_RESET_ARG_ALLTOPICS",
+                  "mode, m|text|GROUP_RESET_ARG_MODE", "value, v|text|GROUP_RESET_ARG_VALUE",
+                  "dry-run|switch|GROUP_RESET_ARG_DRYRUN", "execute|switch|GROUP_RESET_ARG_EXECUTE",
+                  "json|switch|GROUP_ARG_JSON"));
+  EXPECT_THAT(Flags(Find(commands, "schema-add")),
+              ElementsAre("create|switch|SCHEMA_ARG_CREATE", "name|text|SCHEMA_ARG_NAME",
+                          "version|text|SCHEMA_ARG_VERSION", "file|text|SCHEMA_ARG_FILE",
+                          "trace|text|ARG_TRACE", "i|switch|INTERACTIVE_DESCRIPTION",
+                          "json|switch|SCHEMAS_ARG_JSON"));
+  EXPECT_THAT(Flags(Find(commands, "geo-cluster-add")),
+              ElementsAre("api-address, r|text|GEOCLUSTER-ADD_ARG_REST_API_URL",
+                          "api-key, k|text|GEOCLUSTER-ADD_ARG_REST_API_KEY",
+                          "name, n|text|GEOCLUSTER-ADD_ARG_NAME",
+                          "skip-ssl-validation, s|switch|GEOCLUSTER-ADD_ARG_SKIP_SSL_VALIDN",
+                          "json|switch|GEOCLUSTER_ARG_JSON"));
+
+  std::vector<std::string> sink;
+  for (const auto& flag : Find(commands, "connector-config-vesk-sink").flags) {
+    sink.push_back(flag.name);
+  }
+  EXPECT_THAT(sink,
+              ElementsAre("max-tasks", "topics", "vesk-queue-manager", "vesk-connection-mode",
+                          "vesk-connection-name-list", "vesk-channel", "vesk-queue",
+                          "vesk-message-builder", "key-converter", "value-converter",
+                          "message-body-jms", "time-to-live", "persistent", "ssl-cipher-suite",
+                          "ssl-peer-name", "json", "file", "force", "trace"));
+  std::vector<std::string> source;
+  for (const auto& flag : Find(commands, "connector-config-vesk-source").flags) {
+    source.push_back(flag.name + "|" + KindName(flag.kind));
+  }
+  EXPECT_THAT(source,
+              ElementsAre("max-tasks|text", "topic|text", "vesk-queue-manager|text",
+                          "vesk-connection-mode|text", "vesk-connection-name-list|text",
+                          "vesk-channel|text", "vesk-queue|text", "vesk-record-builder|text",
+                          "key-converter|text", "value-converter|text", "message-body-jms|text",
+                          "record-key-header|text", "ssl-cipher-suite|text", "ssl-peer-name|text",
+                          "json|switch", "file|text", "force|switch", "trace|text"));
+}
+
+// Every row runs something, and every flag of every command fills a settings field of its own
+// kind (a flag without one would be silently ignored).
+TEST_F(Registry, EveryRowIsBoundAndEveryFlagFillsAFieldOfItsKind) {
+  for (const CommandRow& row : CommandTable()) {
+    ASSERT_NE(row.define, nullptr);
+    EXPECT_NE(row.run, nullptr);
+  }
+  for (const char* cliName : {"tarnix", "hoxa"}) {
+    for (const auto& command : GetCLICommands(cliName)) {
+      for (const auto& flag : command.flags) {
+        SCOPED_TRACE(std::string(cliName) + " " + command.name + " --" + flag.LongName());
+        auto kind = config::FieldKindOf(flag.LongName());
+        ASSERT_TRUE(kind.has_value());
+        EXPECT_EQ(KindName(*kind), KindName(flag.kind));
+      }
+    }
+  }
+}
+
+TEST(ConfigKeys, HelpListingAndTopicKeysByMode) {
+  EXPECT_EQ(UsageConfigKeys(kEntityKeys),
+            "\n\t\t\trequest_percentage\n\t\t\tproducer_byte_rate\n\t\t\tconsumer_byte_rate");
+  EXPECT_EQ(UsageConfigKeys({}), "");
+  EXPECT_THAT(TopicConfigKeys("hoxa"), ElementsAreArray(kPublicTopicKeys));
+  EXPECT_THAT(TopicConfigKeys("Hoxa"), ElementsAreArray(kPrivateTopicKeys));
+}
+
+}  // namespace
+}  // namespace orvel
