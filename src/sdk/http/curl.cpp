@@ -14,7 +14,9 @@ bool Bind(void* lib, const char* name, F& function) {
 }
 
 Expected<Curl> Load() {
-  void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  // Lazy binding: libcurl and the TLS libraries behind it export thousands of functions, and
+  // resolving them all up front cost more than the rest of a small command.
+  void* lib = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
   if (lib == nullptr) return Error{std::string("cannot load libcurl: ") + dlerror()};
   Curl curl{};
   decltype(&curl_global_init) globalInit = nullptr;
