@@ -152,6 +152,9 @@ struct Server::Impl {
   std::vector<RecordedRequest> requests;
   std::vector<Fault> faults;
   std::set<std::int64_t> offlineBrokers;
+  // Bodies of topics already shown, so that a benchmark times the client rather than the
+  // stand-in building a large topic again; any change drops them.
+  std::map<std::string, std::string> topicBodies;
   std::atomic<int> incidents{0};
 
   // Call with `mu` held.
@@ -191,6 +194,19 @@ struct Server::Impl {
     Group idle;
     for (std::int64_t p = 0; p < 3; ++p) idle.offsets[{first, p}] = topics[first].partitions[p].end;
     groups["demo-group-idle"] = std::move(idle);
+  }
+
+  void AddFixtures() {
+    std::lock_guard lock(mu);
+    for (const auto& [name, partitions] : options.topics) AddTopic(name, partitions, 3, 1);
+    for (const auto& [id, topic] : options.groups) {
+      Group g;
+      const Topic& t = FindTopic(topic);
+      for (std::size_t p = 0; p < t.partitions.size(); ++p) {
+        g.offsets[{topic, static_cast<std::int64_t>(p)}] = t.partitions[p].end / 2;
+      }
+      groups[id] = std::move(g);
+    }
   }
 
   void Fail(httplib::Response& res, int status, const std::string& message) {
@@ -449,6 +465,7 @@ struct Server::Impl {
     return [this, f](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mu);
       if (!req.path.starts_with("/__")) Record(req);
+      if (req.method != "GET") topicBodies.clear();
       try {
         f(req, res);
       } catch (const Reply& r) {
@@ -496,7 +513,11 @@ struct Server::Impl {
              }));
     auto getTopic = Locked([this](const auto& req, auto& res) {
       const std::string name = req.matches[1];
-      res.set_content(TopicJSON(name, FindTopic(name)).dump(), "application/json");
+      auto cached = topicBodies.find(name);
+      if (cached == topicBodies.end()) {
+        cached = topicBodies.emplace(name, TopicJSON(name, FindTopic(name)).dump()).first;
+      }
+      res.set_content(cached->second, "application/json");
     });
     s.Get(R"(/admin/topics/([^/]+))", getTopic);
     s.Get(R"(/ui/topics/([^/]+))", getTopic);
@@ -567,6 +588,11 @@ std::optional<std::string> Server::Start() {
     http = std::make_unique<httplib::Server>();
   }
   if (s.options.seed > 0) s.Seed(s.options.seed);
+  try {
+    s.AddFixtures();
+  } catch (const Reply& r) {
+    return r.message;
+  }
   s.Routes(*http);
   return s.listener.Start(std::move(http), s.options.port);
 }
@@ -586,6 +612,7 @@ void Server::Inject(Fault fault) {
 
 void Server::SetBrokerOnline(int broker, bool online) {
   std::lock_guard lock(impl_->mu);
+  impl_->topicBodies.clear();
   if (online) {
     impl_->offlineBrokers.erase(broker);
   } else {
