@@ -18,6 +18,10 @@ namespace sdk::json {
 // text can sit inside HTML unchanged.
 std::string EncodeJSON(const nlohmann::ordered_json& value);
 
+// Appends `text` as a JSON string, escaped exactly as EncodeJSON escapes it, for records
+// written field by field.
+void AppendString(std::string& out, std::string_view text);
+
 Expected<nlohmann::json> ParseJSON(std::string_view text);
 
 // The member named `key`: an exact match first, else the first whose name differs only in case.
