@@ -1,21 +1,33 @@
 #!/usr/bin/env bash
-# Benchmark (not a test): whole-process time of `orvel topics --json` against `curl` fetching
-# the same URL with the same headers from the local admin API stand-in, and the time of the
-# metadata handshake. Prints medians and the ratio.
+# Benchmark (not a test, not run by CI): whole-process time and peak memory of orvel against
+# curl making the same request with the same headers to one local admin API stand-in, and
+# the metadata handshake against `curl --version`. Prints medians, the median of the
+# orvel/curl ratios of runs made side by side, and exits non-zero when a target is missed.
+#   BENCH_ROUNDS=N   rounds per case (default 5); each round runs both commands in turn
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh >/dev/null
-command -v hyperfine >/dev/null || {
+
+# Tools only the benchmark needs.
+need=()
+command -v hyperfine >/dev/null || need+=(hyperfine)
+[ -x /usr/bin/time ] || need+=(time)
+if [ ${#need[@]} -gt 0 ]; then
   sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get install -y -qq hyperfine >/dev/null
-}
+  $sudo apt-get install -y -qq "${need[@]}" >/dev/null
+fi
+
+rounds=${BENCH_ROUNDS:-5}
 bin="$PWD/build"
 work=$(mktemp -d)
-"$bin/adminapi" --seed 2000 >"$work/adminapi.log" 2>&1 &
+# 9,997 demo topics and three large ones: 10,000 names in all, every one on one page.
+"$bin/adminapi" --seed 9997 --per-page 100000 --topic big-10:10 --topic big-10000:10000 \
+  --topic big-100000:100000 --group big-group:big-10000 >"$work/adminapi.log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do grep -q "listening on" "$work/adminapi.log" && break; sleep 0.05; done
+for _ in $(seq 200); do grep -q "listening on" "$work/adminapi.log" && break; sleep 0.05; done
 url=$(sed -n 's/.*listening on //p' "$work/adminapi.log" | head -1)
+[ -n "$url" ] || { cat "$work/adminapi.log"; exit 1; }
 
 export HOXA_CONFIG_HOME="$work/hoxa" TARNIX_HOME="$work/tarnix" HOME="$work"
 mkdir -p "$HOXA_CONFIG_HOME/plugins/orvel" "$TARNIX_HOME"
@@ -24,16 +36,82 @@ echo "{\"api-url\": \"$url\"}" >"$HOXA_CONFIG_HOME/plugins/orvel/config.json"
 echo '{}' >"$TARNIX_HOME/tarnix.json"
 echo '{"access-token": "bench-token"}' >"$TARNIX_HOME/config.json"
 
-curl_cmd="curl -s -o /dev/null -H 'Authorization: Bearer bench-token' \
+curl_get() {
+  echo "curl -s -H 'Authorization: Bearer bench-token' \
 -H 'User-Agent: Hoxa CLI orvel plugin 1.0.0 (1905130650)' -H 'Accept: application/json' \
--H 'Content-Type: application/json' '$url/admin/topics?mode=cli&page=1&per_page=1000'"
-hyperfine -N --warmup 10 --runs 200 --export-json "$work/r.json" \
-  -n orvel "$bin/orvel topics --json" -n curl "$curl_cmd" -n handshake "$bin/orvel SendMetadata" \
-  >/dev/null
-python3 - "$work/r.json" <<'PY'
-import json, sys
-r = {x["command"]: x["median"] * 1000 for x in json.load(open(sys.argv[1]))["results"]}
-for name, ms in r.items():
-    print(f"{name:10s} median {ms:7.2f} ms")
-print(f"orvel/curl ratio {r['orvel'] / r['curl']:.2f}")
+-H 'Content-Type: application/json' '$url$1'"
+}
+
+# case name, orvel arguments, yardstick command, runs per round
+cases=(
+  "topics-json|topics --json|$(curl_get '/admin/topics?mode=cli&page=1&per_page=1000')|20"
+  "topics-table-10k|topics|$(curl_get '/admin/topics?mode=cli&page=1')|10"
+  "topic-10|topic big-10|$(curl_get '/ui/topics/big-10')|20"
+  "topic-10k|topic big-10000|$(curl_get '/ui/topics/big-10000')|5"
+  "topic-100k|topic big-100000|$(curl_get '/ui/topics/big-100000')|2"
+  "group-10k|group big-group|$(curl_get '/admin/consumergroups/big-group')|5"
+  "handshake|SendMetadata|curl --version|20"
+)
+
+: >"$work/results"
+for c in "${cases[@]}"; do
+  IFS='|' read -r name args yardstick runs <<<"$c"
+  out=$("$bin/orvel" $args 2>&1 || true)
+  if grep -q "not available yet" <<<"$out"; then
+    echo "$name skipped: the command is not built yet" | tee -a "$work/notes"
+    continue
+  fi
+  for r in $(seq "$rounds"); do
+    hyperfine -N --style none --warmup 1 --runs "$runs" --export-json "$work/$name.$r.json" \
+      -n orvel "$bin/orvel $args" -n curl "$yardstick" >/dev/null 2>>"$work/hyperfine.log"
+  done
+  # Peak memory of one run each, in KiB.
+  /usr/bin/time -f %M -o "$work/rss.orvel" "$bin/orvel" $args >/dev/null 2>&1
+  /usr/bin/time -f %M -o "$work/rss.curl" sh -c "exec $yardstick" >/dev/null 2>&1
+  echo "$name $(tail -1 "$work/rss.orvel") $(tail -1 "$work/rss.curl")" >>"$work/results"
+done
+
+python3 - "$work" "$rounds" <<'PY'
+import json, statistics, sys
+work, rounds = sys.argv[1], int(sys.argv[2])
+# Most orvel may take, as a multiple of curl's time for the same request (the handshake: of
+# `curl --version`).
+targets = {"topics-json": 1.15, "topics-table-10k": 1.3, "topic-10": 1.2, "topic-10k": 1.5,
+           "topic-100k": 3.0, "handshake": 0.3}
+rss_target = ("topic-100k", 3.0)
+failed = []
+median = {}
+print(f"{'case':18s} {'orvel ms':>9s} {'curl ms':>9s} {'ratio':>6s} {'target':>6s}"
+      f" {'orvel KiB':>10s} {'curl KiB':>9s} {'ratio':>6s}")
+for line in open(f"{work}/results"):
+    name, rss_orvel, rss_curl = line.split()
+    times = {"orvel": [], "curl": []}
+    ratios = []
+    for r in range(1, rounds + 1):
+        res = {x["command"]: x["times"] for x in json.load(open(f"{work}/{name}.{r}.json"))["results"]}
+        for k in times:
+            times[k] += res[k]
+        # Runs of one round were made side by side: pair them by their order.
+        ratios += [a / b for a, b in zip(res["orvel"], res["curl"])]
+    o, c = statistics.median(times["orvel"]) * 1000, statistics.median(times["curl"]) * 1000
+    ratio = statistics.median(ratios)
+    median[name] = o
+    mem = int(rss_orvel) / int(rss_curl)
+    target = targets.get(name)
+    print(f"{name:18s} {o:9.2f} {c:9.2f} {ratio:6.2f} {target or '':>6} {rss_orvel:>10s}"
+          f" {rss_curl:>9s} {mem:6.2f}")
+    if target and ratio > target:
+        failed.append(f"{name}: {ratio:.2f}x curl, target {target}x")
+    if name == rss_target[0] and mem > rss_target[1]:
+        failed.append(f"{name} peak memory: {mem:.2f}x curl, target {rss_target[1]}x")
+# Linear in the partition count: 90,000 more partitions cost about ten times what 9,990 more
+# do (a fifth more is allowed for noise).
+if all(k in median for k in ("topic-10", "topic-10k", "topic-100k")):
+    growth = (median["topic-100k"] - median["topic-10"]) / (median["topic-10k"] - median["topic-10"])
+    print(f"topic cost growth 10k -> 100k partitions: {growth:.1f}x (linear: about 10x)")
+    if growth > 12:
+        failed.append(f"topic cost grows faster than the partition count ({growth:.1f}x)")
+for f in failed:
+    print("MISSED", f)
+sys.exit(1 if failed else 0)
 PY

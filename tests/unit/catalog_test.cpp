@@ -77,6 +77,20 @@ TEST(Catalogs, EveryLanguageCarriesExactlyItsIdsWithTheEnglishFills) {
   }
 }
 
+// The index the build makes must find every text of every embedded catalog, escapes decoded.
+TEST(Catalogs, EmbeddedIndexFindsEveryText) {
+  for (std::string dir : {"plugin/i18n/resources/", "i18n/resources/"}) {
+    for (std::string_view name : sdk::i18n::kCatalogNames) {
+      std::string resource = dir + std::string(name) + ".all.json";
+      auto catalog = sdk::i18n::Catalog::Load(resource);
+      ASSERT_TRUE(catalog.ok()) << resource;
+      for (const auto& [id, text] : Load(resource)) {
+        EXPECT_EQ(catalog->Translate(id), sdk::i18n::Render(text, {})) << resource << " " << id;
+      }
+    }
+  }
+}
+
 TEST(Catalogs, MissingOrEmptyTextsShowTheId) {
   auto catalog = sdk::i18n::Catalog::Parse(
       R"([{"id":"A","translation":"a {{.X}}"},{"id":"E","translation":"{{.Nothing}}"}])");
@@ -84,6 +98,12 @@ TEST(Catalogs, MissingOrEmptyTextsShowTheId) {
   EXPECT_EQ(catalog->Translate("A", {{"X", "1"}}), "a 1");
   EXPECT_EQ(catalog->Translate("B"), "B");
   EXPECT_EQ(catalog->Translate("E"), "E");
+  auto escaped = sdk::i18n::Catalog::Parse(
+      R"([{"id":"\nA","translation":"x\u00e9\"y"},{"translation":1,"id":"D","translation":"1"},)"
+      R"({"id":"D","translation":"2","n":null}])");
+  ASSERT_TRUE(escaped.ok());
+  EXPECT_EQ(escaped->Translate("\nA"), "x\u00e9\"y");
+  EXPECT_EQ(escaped->Translate("D"), "2");  // the last entry of an id counts
   for (const char* bad : {R"({"id":"A"})", R"(["A"])", R"([{"id":1,"translation":"a"}])",
                           R"([{"translation":"a"}])", R"([{"id":"A")", "", R"([[]])"}) {
     EXPECT_FALSE(sdk::i18n::Catalog::Parse(bad).ok()) << bad;

@@ -90,6 +90,28 @@ TEST_F(UITest, TableLayout) {
        {{"\x1b[31mab\x1b[0m", "x"}},
        "N    V   \n\x1b[31mab\x1b[0m   x   \n"},
       {"short row", false, {"A", "B"}, {{"x"}}, "A   B   \nx   \n"},
+      // Combining marks take no column, wide and full-width characters two, a byte that is
+      // not UTF-8 one, a control character none.
+      {"mixed scripts",
+       false,
+       {"Name", "V"},
+       {{"e\u0301t\u00e9", "x"}, {"漢字", "y"}, {"\uff21b", "z"}, {"\xff!", "w"}, {"a\tb", "v"}},
+       "Name   V   \n"
+       "e\u0301t\u00e9    x   \n"
+       "漢字   y   \n"
+       "\uff21b    z   \n"
+       "\xff!     w   \n"
+       "a\tb     v   \n"},
+      {"wide multi-line cells",
+       false,
+       {"A", "B", "C"},
+       {{"名\n前前", "1\n2\n3", "\u00e9"}},
+       "A      B   C   \n名     1   \u00e9   \n前前   2      \n       3      \n"},
+      {"styled wide first cell",
+       true,
+       {"N", "V"},
+       {{"漢", "x"}},
+       "\x1b[1mN\x1b[0m    \x1b[1mV\x1b[0m   \n\x1b[36;1m漢\x1b[0m   x   \n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

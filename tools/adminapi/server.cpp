@@ -50,6 +50,21 @@ struct Server::Impl final : Routes {
     state.groups["demo-group-idle"] = std::move(idle);
   }
 
+  void AddFixtures() {
+    std::lock_guard lock(mu);
+    for (const auto& [name, partitions] : state.options.topics) {
+      state.AddTopic(name, partitions, 3, 1);
+    }
+    for (const auto& [id, topic] : state.options.groups) {
+      Group g;
+      const Topic& t = state.FindTopic(topic);
+      for (std::size_t p = 0; p < t.partitions.size(); ++p) {
+        g.offsets[{topic, static_cast<std::int64_t>(p)}] = t.partitions[p].end / 2;
+      }
+      state.groups[id] = std::move(g);
+    }
+  }
+
   void Fail(httplib::Response& res, int status, const std::string& message) {
     ordered_json body = {{"error_code", status}, {"message", message}};
     if (state.options.incidentIds) body["incident_id"] = fmt::format("incident-{:04}", ++incidents);
@@ -62,6 +77,7 @@ struct Server::Impl final : Routes {
     return [this, f](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mu);
       if (!req.path.starts_with("/__")) requests.push_back(standin::Record(req));
+      if (req.method != "GET") state.topicBodies.clear();
       try {
         f(state, req, res);
       } catch (const Reply& r) {
@@ -163,6 +179,11 @@ std::optional<std::string> Server::Start() {
     http = std::make_unique<httplib::Server>();
   }
   if (options.seed > 0) s.Seed(options.seed);
+  try {
+    s.AddFixtures();
+  } catch (const Reply& r) {
+    return r.message;
+  }
   s.AddRoutes(*http);
   return s.listener.Start(std::move(http), options.port);
 }
@@ -179,6 +200,7 @@ void Server::Inject(Fault fault) { impl_->faults.Add(std::move(fault)); }
 
 void Server::SetBrokerOnline(int broker, bool online) {
   std::lock_guard lock(impl_->mu);
+  impl_->state.topicBodies.clear();
   if (online) {
     impl_->state.offlineBrokers.erase(broker);
   } else {

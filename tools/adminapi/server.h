@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/faults.h"
@@ -21,6 +22,10 @@ struct Options {
   int seed = 0;                       // demo topics (and two demo groups) to start with
   bool incidentIds = false;  // error bodies carry an "incident_id", as the public service's do
   int defaultPerPage = 20;
+  // Benchmark fixtures: topics with a given partition count, and groups with an offset
+  // committed on every partition of a topic.
+  std::vector<std::pair<std::string, int>> topics{};
+  std::vector<std::pair<std::string, std::string>> groups{};
 };
 
 using standin::Fault;

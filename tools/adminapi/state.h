@@ -62,6 +62,9 @@ struct State {
   std::map<std::string, Topic> topics;
   std::map<std::string, Group> groups;
   std::set<std::int64_t> offlineBrokers;
+  // Bodies of topics already shown, so that a benchmark times the client rather than the
+  // stand-in building a large topic again; any change drops them.
+  std::map<std::string, std::string> topicBodies;
 
   void AddTopic(const std::string& name, std::int64_t partitions, std::int64_t replication,
                 std::int64_t fill);

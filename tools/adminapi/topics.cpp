@@ -143,7 +143,11 @@ void AddTopicRoutes(Routes& routes) {
   });
   Handler getTopic = [](State& s, const httplib::Request& req, httplib::Response& res) {
     const std::string name = req.matches[1];
-    res.set_content(TopicJSON(s, name, s.FindTopic(name)).dump(), "application/json");
+    auto cached = s.topicBodies.find(name);
+    if (cached == s.topicBodies.end()) {
+      cached = s.topicBodies.emplace(name, TopicJSON(s, name, s.FindTopic(name)).dump()).first;
+    }
+    res.set_content(cached->second, "application/json");
   };
   routes.Get(R"(/admin/topics/([^/]+))", getTopic);
   routes.Get(R"(/ui/topics/([^/]+))", getTopic);

@@ -14,7 +14,11 @@ bool Bind(void* lib, const char* name, F& function) {
 }
 
 Expected<Curl> Load() {
-  void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  // Lazy binding: libcurl and the TLS libraries behind it export thousands of functions, and
+  // resolving them all up front cost more than the rest of a small command. Deep binding lets
+  // those libraries find each other's symbols among themselves first, rather than after a
+  // search through every library of this executable (which replaces none of their functions).
+  void* lib = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL | RTLD_DEEPBIND);
   if (lib == nullptr) return Error{std::string("cannot load libcurl: ") + dlerror()};
   Curl curl{};
   decltype(&curl_global_init) globalInit = nullptr;

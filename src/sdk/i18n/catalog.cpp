@@ -1,8 +1,6 @@
 #include "sdk/i18n/catalog.h"
 
-#include <optional>
-
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
 #include "sdk/resources/assets.h"
 
@@ -33,87 +31,36 @@ std::string Render(std::string_view tmpl, const Params& params) {
   return out;
 }
 
-namespace {
-
-// Reads [{"id": ..., "translation": ...}, ...] straight into the table, without building a
-// document first: the catalog is parsed on every start.
-class CatalogReader : public nlohmann::json_sax<nlohmann::json> {
- public:
-  explicit CatalogReader(std::unordered_map<std::string, std::string>& texts) : texts_(texts) {}
-
-  bool start_array(std::size_t) override { return depth_++ == 0; }
-  bool end_array() override { return --depth_ == 0; }
-  bool start_object(std::size_t) override {
-    if (depth_++ != 1) return fail("catalog entries must be objects");
-    id_.reset();
-    translation_.clear();
-    return true;
-  }
-  bool end_object() override {
-    --depth_;
-    if (!id_) return fail("catalog entry without a string id");
-    texts_[*id_] = std::move(translation_);
-    return true;
-  }
-  bool key(string_t& key) override {
-    member_ = key;
-    return true;
-  }
-  bool string(string_t& value) override {
-    if (depth_ != 2) return fail("catalog is not a JSON array of objects");
-    if (member_ == "id") id_ = std::move(value);
-    if (member_ == "translation") translation_ = std::move(value);
-    return true;
-  }
-  // Other values are only allowed inside entries, where they do not count.
-  bool null() override { return depth_ == 2 || fail("catalog is not a JSON array"); }
-  bool boolean(bool) override { return null(); }
-  bool number_integer(number_integer_t) override { return null(); }
-  bool number_unsigned(number_unsigned_t) override { return null(); }
-  bool number_float(number_float_t, const string_t&) override { return null(); }
-  bool binary(binary_t&) override { return null(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-    return fail(e.what());
-  }
-
-  const std::string& error() const { return error_; }
-
- private:
-  bool fail(std::string message) {
-    if (error_.empty()) error_ = std::move(message);
-    return false;
-  }
-
-  std::unordered_map<std::string, std::string>& texts_;
-  int depth_ = 0;
-  std::string member_;
-  std::optional<std::string> id_;
-  std::string translation_;
-  std::string error_;
-};
-
-}  // namespace
-
 Expected<Catalog> Catalog::Parse(std::string_view json) {
+  auto index = IndexCatalog(json);
+  if (!index) return index.error();
   Catalog catalog;
-  CatalogReader reader(catalog.texts_);
-  if (!nlohmann::json::sax_parse(json, &reader) || !reader.error().empty()) {
-    return Error{reader.error().empty() ? "catalog is not a JSON array" : reader.error()};
-  }
+  catalog.text_ = std::string(json);
+  catalog.index_ = std::move(*index);
   return catalog;
 }
 
 Expected<Catalog> Catalog::Load(const std::string& resource) {
-  auto text = resources::Asset(resource);
-  if (!text) return text.error();
-  return Parse(*text);
+  auto asset = resources::IndexedCatalog(resource);
+  if (!asset) return asset.error();
+  Catalog catalog;
+  catalog.text_ = std::move(asset->text);
+  catalog.index_.ids = asset->ids;
+  catalog.index_.entries.assign(asset->index.begin(), asset->index.end());
+  return catalog;
 }
 
 std::string Catalog::Translate(std::string_view id, const Params& params) const {
-  auto it = texts_.find(std::string(id));
-  if (it == texts_.end()) return std::string(id);
-  std::string text = Render(it->second, params);
-  return text.empty() ? std::string(id) : text;
+  std::string_view ids(index_.ids);
+  auto idOf = [ids](const CatalogEntry& e) { return ids.substr(e.idOffset, e.idLength); };
+  const auto& entries = index_.entries;
+  auto it =
+      std::lower_bound(entries.begin(), entries.end(), id,
+                       [&](const CatalogEntry& e, std::string_view key) { return idOf(e) < key; });
+  if (it == entries.end() || idOf(*it) != id) return std::string(id);
+  std::string_view literal = std::string_view(text_).substr(it->textOffset, it->textLength);
+  std::string rendered = Render(DecodeJSONString(literal), params);
+  return rendered.empty() ? std::string(id) : rendered;
 }
 
 }  // namespace sdk::i18n

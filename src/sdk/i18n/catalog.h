@@ -4,9 +4,10 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "sdk/error.h"
+#include "sdk/i18n/catalog_index.h"
 
 namespace sdk::i18n {
 
@@ -16,19 +17,21 @@ using Params = std::map<std::string, std::string, std::less<>>;
 // Fills every {{.Name}} of `tmpl` from `params`; a name without a value renders empty.
 std::string Render(std::string_view tmpl, const Params& params);
 
+// A catalog file kept as text with an index of its texts: a lookup decodes only the text it
+// needs, since a command shows a handful of the hundreds of texts.
 class Catalog {
  public:
   // A catalog file is a JSON array of {"id": ..., "translation": ...} objects.
   static Expected<Catalog> Parse(std::string_view json);
-  // Loads and parses the embedded resource `resource`.
+  // Loads the embedded resource `resource` with the index the build made of it.
   static Expected<Catalog> Load(const std::string& resource);
 
   // The rendered text, or the id itself when the catalog lacks it or it renders empty.
   std::string Translate(std::string_view id, const Params& params = {}) const;
-  std::size_t size() const { return texts_.size(); }
 
  private:
-  std::unordered_map<std::string, std::string> texts_;
+  std::string text_;
+  CatalogIndex index_;
 };
 
 // The ten catalog names, in their canonical order.

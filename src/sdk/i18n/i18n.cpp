@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "sdk/resources/assets.h"
-
 namespace sdk::i18n {
 namespace {
 
@@ -54,12 +52,9 @@ std::string SdkCatalogFor(std::string_view hostLocale) {
 
 Status UseHostLocale(std::string_view hostLocale) {
   std::string resource = Resource(SdkCatalogFor(hostLocale));
-  auto text = resources::Asset(resource);
-  if (!text) return Error{"Could not load asset '" + resource + "': " + text.error().message};
-  auto loaded = Catalog::Parse(*text);
-  if (!loaded) {
-    return Error{"Could not load translations '" + resource + "': " + loaded.error().message};
-  }
+  // The build checked that every catalog parses: only the resource itself can fail here.
+  auto loaded = Catalog::Load(resource);
+  if (!loaded) return Error{"Could not load asset '" + resource + "': " + loaded.error().message};
   Current() = std::move(*loaded);
   return std::nullopt;
 }

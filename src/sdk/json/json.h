@@ -15,6 +15,10 @@ namespace sdk::json {
 // text can sit inside HTML unchanged.
 std::string EncodeJSON(const nlohmann::ordered_json& value);
 
+// Appends `text` as a JSON string, escaped exactly as EncodeJSON escapes it, for records
+// written field by field.
+void AppendString(std::string& out, std::string_view text);
+
 // A parse failure gives the position and the kind of error, never the text read.
 Expected<nlohmann::json> ParseJSON(std::string_view text);
 

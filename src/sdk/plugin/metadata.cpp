@@ -5,51 +5,86 @@
 namespace sdk::plugin {
 namespace {
 
-using Json = nlohmann::ordered_json;
+// The record is written field by field: it is sent on every handshake, and a document tree
+// of a few hundred texts cost more than the rest of the handshake.
+class Writer {
+ public:
+  std::string& out;
 
-Json List(const std::optional<std::vector<std::string>>& list) {
-  return list ? Json(*list) : Json(nullptr);
-}
-
-Json Version(const VersionType& v) {
-  return Json{{"Major", v.Major}, {"Minor", v.Minor}, {"Build", v.Build}};
-}
+  Writer& Key(std::string_view key, bool first = false) {
+    if (!first) out += ',';
+    out += '"';
+    out += key;
+    out += "\":";
+    return *this;
+  }
+  void String(std::string_view text) { json::AppendString(out, text); }
+  void Bool(bool value) { out += value ? "true" : "false"; }
+  void List(const std::optional<std::vector<std::string>>& list) {
+    if (!list) {
+      out += "null";
+      return;
+    }
+    out += '[';
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      if (i > 0) out += ',';
+      String((*list)[i]);
+    }
+    out += ']';
+  }
+  void Version(const VersionType& v) {
+    out += "{\"Major\":" + std::to_string(v.Major) + ",\"Minor\":" + std::to_string(v.Minor) +
+           ",\"Build\":" + std::to_string(v.Build) + "}";
+  }
+  // Each element of `items` written by `write`, between brackets.
+  template <class T, class F>
+  void Array(const std::vector<T>& items, F write) {
+    out += '[';
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (i > 0) out += ',';
+      out += '{';
+      write(items[i]);
+      out += '}';
+    }
+    out += ']';
+  }
+};
 
 }  // namespace
 
 std::string EncodeMetadata(const PluginMetadata& m) {
-  Json namespaces = Json::array();
-  for (const auto& ns : m.Namespaces) {
-    namespaces.push_back(Json{{"ParentName", ns.ParentName},
-                              {"Name", ns.Name},
-                              {"Aliases", List(ns.Aliases)},
-                              {"Description", ns.Description}});
-  }
-  Json commands = Json::array();
-  for (const auto& c : m.Commands) {
-    Json flags = Json::array();
-    for (const auto& f : c.Flags) {
-      flags.push_back(Json{{"Name", f.Name},
-                           {"Description", f.Description},
-                           {"HasValue", f.HasValue},
-                           {"Hidden", f.Hidden}});
-    }
-    commands.push_back(Json{{"Namespace", c.Namespace},
-                            {"Name", c.Name},
-                            {"Alias", c.Alias},
-                            {"Aliases", List(c.Aliases)},
-                            {"Description", c.Description},
-                            {"Usage", c.Usage},
-                            {"Flags", flags},
-                            {"Hidden", c.Hidden}});
-  }
-  return json::EncodeJSON(Json{{"Name", m.Name},
-                            {"Aliases", List(m.Aliases)},
-                            {"Version", Version(m.Version)},
-                            {"MinCliVersion", Version(m.MinCliVersion)},
-                            {"Namespaces", namespaces},
-                            {"Commands", commands},
-                            {"SDKVersion", Version(m.SDKVersion)}});
+  std::string out;
+  out.reserve(64 * 1024);
+  Writer w{out};
+  out += '{';
+  w.Key("Name", true).String(m.Name);
+  w.Key("Aliases").List(m.Aliases);
+  w.Key("Version").Version(m.Version);
+  w.Key("MinCliVersion").Version(m.MinCliVersion);
+  w.Key("Namespaces").Array(m.Namespaces, [&](const Namespace& ns) {
+    w.Key("ParentName", true).String(ns.ParentName);
+    w.Key("Name").String(ns.Name);
+    w.Key("Aliases").List(ns.Aliases);
+    w.Key("Description").String(ns.Description);
+  });
+  w.Key("Commands").Array(m.Commands, [&](const Command& c) {
+    w.Key("Namespace", true).String(c.Namespace);
+    w.Key("Name").String(c.Name);
+    w.Key("Alias").String(c.Alias);
+    w.Key("Aliases").List(c.Aliases);
+    w.Key("Description").String(c.Description);
+    w.Key("Usage").String(c.Usage);
+    w.Key("Flags").Array(c.Flags, [&](const Flag& f) {
+      w.Key("Name", true).String(f.Name);
+      w.Key("Description").String(f.Description);
+      w.Key("HasValue").Bool(f.HasValue);
+      w.Key("Hidden").Bool(f.Hidden);
+    });
+    w.Key("Hidden").Bool(c.Hidden);
+  });
+  w.Key("SDKVersion").Version(m.SDKVersion);
+  out += '}';
+  return out;
 }
 
 }  // namespace sdk::plugin

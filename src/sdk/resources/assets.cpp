@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sdk/resources/embedded.h"
-
 namespace sdk::resources {
 namespace {
 
@@ -32,16 +30,25 @@ Expected<std::string> Gunzip(const unsigned char* data, std::size_t size) {
 
 }  // namespace
 
-Expected<std::string> Asset(std::string name) {
+Expected<IndexedAsset> IndexedCatalog(std::string name) {
   std::replace(name.begin(), name.end(), '\\', '/');
   for (std::size_t i = 0; i < kAssetCount; ++i) {
-    if (name == kAssets[i].name) {
-      auto text = Gunzip(kAssets[i].data, kAssets[i].size);
+    const EmbeddedAsset& asset = kAssets[i];
+    if (name == asset.name) {
+      auto text = Gunzip(asset.data, asset.size);
       if (!text) return Error{"Read \"" + name + "\": " + text.error().message};
-      return text;
+      return IndexedAsset{std::move(*text),
+                          {reinterpret_cast<const char*>(asset.ids), asset.idsSize},
+                          {asset.index, asset.indexSize}};
     }
   }
   return Error{"Asset " + name + " not found"};
+}
+
+Expected<std::string> Asset(std::string name) {
+  auto asset = IndexedCatalog(std::move(name));
+  if (!asset) return asset.error();
+  return std::move(asset->text);
 }
 
 }  // namespace sdk::resources

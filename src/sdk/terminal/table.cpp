@@ -3,26 +3,17 @@
 #include <utf8proc.h>
 
 #include <algorithm>
-#include <utility>
 
 #include "sdk/terminal/color.h"
 
 namespace sdk::terminal {
 namespace {
 
-std::vector<std::string> SplitLines(const std::string& cell) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t nl; (nl = cell.find('\n', start)) != std::string::npos; start = nl + 1) {
-    lines.push_back(cell.substr(start, nl - start));
-  }
-  lines.push_back(cell.substr(start));
-  return lines;
-}
+// Output is handed to the stream in pieces of about this size, so that a table of many
+// thousand rows is neither written line by line nor held whole a second time.
+constexpr std::size_t kFlushSize = 64 * 1024;
 
-}  // namespace
-
-std::size_t DisplayWidth(std::string_view text) {
+std::size_t UnicodeWidth(std::string_view text) {
   const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
   const auto* end = p + text.size();
   std::size_t width = 0;
@@ -47,61 +38,96 @@ std::size_t DisplayWidth(std::string_view text) {
   return width;
 }
 
+}  // namespace
+
+std::size_t DisplayWidth(std::string_view text) {
+  // Printable ASCII, by far the most common cell, takes one column a byte.
+  for (char c : text) {
+    if (c < 0x20 || c > 0x7e) return UnicodeWidth(text);
+  }
+  return text.size();
+}
+
 Table::Table(std::ostream& out, std::vector<std::string> headers)
-    : out_(out), headers_(std::move(headers)), widths_(headers_.size(), 0) {}
+    : out_(out), columns_(headers.size()), widths_(headers.size(), 0) {
+  for (const std::string& header : headers) addCell(headerText_, headerCells_, header);
+}
+
+void Table::addCell(std::string& text, std::vector<Cell>& cells, std::string_view cell) {
+  cells.push_back({static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(cell.size()),
+                   static_cast<std::uint32_t>(DisplayWidth(cell))});
+  text.append(cell);
+}
 
 void Table::Add(const std::vector<std::string>& cells) {
-  std::vector<std::vector<std::string>> lines;
-  std::size_t height = 1;
-  for (const auto& cell : cells) {
-    lines.push_back(SplitLines(cell));
-    height = std::max(height, lines.back().size());
-  }
-  for (std::size_t k = 0; k < height; ++k) {
-    std::vector<std::string> row;
-    row.reserve(lines.size());
-    for (auto& cellLines : lines) {
-      row.push_back(k < cellLines.size() ? std::move(cellLines[k]) : std::string());
+  rest_.assign(cells.begin(), cells.end());
+  bool more = true;
+  while (more) {
+    more = false;
+    rowStarts_.push_back(cells_.size());
+    for (std::string_view& rest : rest_) {
+      auto nl = rest.find('\n');
+      addCell(text_, cells_, rest.substr(0, nl));
+      if (nl == std::string_view::npos) {
+        rest = {};
+      } else {
+        rest.remove_prefix(nl + 1);
+        more = true;  // the line break opens another row, even when nothing follows it
+      }
     }
-    rows_.push_back(std::move(row));
+    // A cell of fewer lines than its row's others leaves empty cells in the later rows.
+  }
+}
+
+void Table::widen(const std::vector<Cell>& cells, std::size_t begin, std::size_t end) {
+  // Callers keep rows within the header's columns; a longer row is not worth a crash.
+  if (end - begin > widths_.size()) widths_.resize(end - begin, 0);
+  for (std::size_t i = begin; i < end; ++i) {
+    widths_[i - begin] = std::max<std::size_t>(widths_[i - begin], cells[i].width);
   }
 }
 
 void Table::Print() {
-  auto widen = [this](const std::vector<std::string>& cells) {
-    // Callers keep rows within the header's columns; a longer row is not worth a crash.
-    if (cells.size() > widths_.size()) widths_.resize(cells.size(), 0);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      widths_[i] = std::max(widths_[i], DisplayWidth(cells[i]));
-    }
-  };
-  widen(headers_);
-  for (const auto& row : rows_) widen(row);
+  widen(headerCells_, 0, headerCells_.size());
+  rowStarts_.push_back(cells_.size());  // the end of the last row
+  for (std::size_t r = 0; r + 1 < rowStarts_.size(); ++r)
+    widen(cells_, rowStarts_[r], rowStarts_[r + 1]);
 
+  std::string buffer;
+  buffer.reserve(kFlushSize + 1024);
   if (!headerPrinted_) {
-    printLine(headers_, true);
+    printLine(buffer, headerText_, headerCells_.data(), headerCells_.size(), true);
     headerPrinted_ = true;
   }
-  for (const auto& row : rows_) printLine(row, false);
-  rows_.clear();
+  for (std::size_t r = 0; r + 1 < rowStarts_.size(); ++r) {
+    printLine(buffer, text_, cells_.data() + rowStarts_[r], rowStarts_[r + 1] - rowStarts_[r],
+              false);
+    if (buffer.size() >= kFlushSize) {
+      out_.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      buffer.clear();
+    }
+  }
+  out_.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+  text_.clear();
+  cells_.clear();
+  rowStarts_.clear();
 }
 
-void Table::printLine(const std::vector<std::string>& cells, bool isHeader) {
-  std::string line;
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    const std::string& cell = cells[i];
+void Table::printLine(std::string& buffer, std::string_view text, const Cell* cells,
+                      std::size_t count, bool isHeader) const {
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string_view cell = text.substr(cells[i].offset, cells[i].length);
     if (isHeader) {
-      line += HeaderColor(cell);
-    } else if (i == 0) {
-      line += TableContentHeaderColor(cell);
+      buffer += HeaderColor(cell);
+    } else if (i == 0 && ColorsEnabled()) {  // without colours the text is the cell itself
+      buffer += TableContentHeaderColor(cell);
     } else {
-      line += cell;
+      buffer += cell;
     }
-    if (i + 1 < headers_.size()) line.append(widths_[i] - DisplayWidth(cell), ' ');
-    line += "   ";
+    if (i + 1 < columns_) buffer.append(widths_[i] - cells[i].width, ' ');
+    buffer += "   ";
   }
-  line += '\n';
-  out_ << line;
+  buffer += '\n';
 }
 
 }  // namespace sdk::terminal

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -20,13 +21,30 @@ class Table {
   void Print();
 
  private:
-  void printLine(const std::vector<std::string>& cells, bool isHeader);
+  // A cell of a pending row: its text in `text_`, and its display width, measured once.
+  struct Cell {
+    std::uint32_t offset;
+    std::uint32_t length;
+    std::uint32_t width;
+  };
+
+  static void addCell(std::string& text, std::vector<Cell>& cells, std::string_view cell);
+  void widen(const std::vector<Cell>& cells, std::size_t begin, std::size_t end);
+  void printLine(std::string& buffer, std::string_view text, const Cell* cells, std::size_t count,
+                 bool isHeader) const;
 
   std::ostream& out_;
-  std::vector<std::string> headers_;
+  std::size_t columns_;
   std::vector<std::size_t> widths_;
   bool headerPrinted_ = false;
-  std::vector<std::vector<std::string>> rows_;
+  std::string headerText_;
+  std::vector<Cell> headerCells_;
+  // Pending rows, stored flat so that a table of many rows costs no allocation per cell: the
+  // cells of row r are cells_[rowStarts_[r]] up to the next row's start.
+  std::string text_;
+  std::vector<Cell> cells_;
+  std::vector<std::size_t> rowStarts_;
+  std::vector<std::string_view> rest_;  // Add's unread lines of each cell, kept for its capacity
 };
 
 // Columns `text` takes on a terminal: colour sequences take none, East Asian wide and
