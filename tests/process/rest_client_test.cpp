@@ -360,14 +360,14 @@ TEST_F(AdminAPITest, PluginLogMasksSecrets) {
       for (const std::string& url :
            {"http://127.0.0.1:" + std::to_string(port) + "/geo/apikey",
             std::string("http://admin:s3cr3t-url@127.0.0.1:1/geo/apikey")}) {
-        apiClient api(url, "api", Client({}, {}));
+        sdk::rest::Client client;
         sdk::rest::Request request;
         request.method = "POST";
         request.url = url;
         std::string text;
         orvel::api::Result result;
         result.Value = orvel::api::Text{&text};
-        result.DoRequest(api, request);
+        result.DoRequest(client, request);
       }
       orvel::ovlog::Flush();
       std::string log = redirected ? trace.str() : own.str();
