@@ -6,7 +6,7 @@ namespace orvel {
 
 bool AcceptsNoArguments(sdk::terminal::UI& ui, const sdk::cli::CommandLine& cli) {
   if (cli.Args().empty()) return true;
-  ui.Failed(T("INCORRECT_USAGE"));
+  ui.FailedUsage(T("INCORRECT_USAGE"));
   ui.Writer() << sdk::cli::CommandHelp(cli.command(), cli.AppName());
   return false;
 }

@@ -61,7 +61,7 @@ void Topic::Run(const sdk::cli::CommandLine& cli) {
   config::Config config = config::GetConfig(cli, context_.PluginConfig());
   std::string name = Subject(config.Name, cli);
   if (name.empty()) {
-    ui_.Failed(T("TOPIC_ARG_NAME_REQUIRED"));
+    ui_.FailedUsage(T("TOPIC_ARG_NAME_REQUIRED"));
     return;
   }
 
