@@ -1,10 +1,13 @@
+#include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plugin/i18n/i18n.h"
 #include "plugin/orvel_plugin.h"
 #include "sdk/plugin/plugin_context.h"
+#include "sdk/terminal/outcome.h"
 
 int main(int argc, char** argv) {
   // One context reads the host configuration once for the whole run. The catalog is chosen
@@ -15,6 +18,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   orvel::OrvelPlugin plugin;
-  return sdk::plugin::StartWithArgs(plugin, context,
-                                    std::vector<std::string>(argv + 1, argv + argc));
+  int status = sdk::plugin::StartWithArgs(plugin, context,
+                                          std::vector<std::string>(argv + 1, argv + argc));
+  // The host family ends a run that printed a failure with 0; scripts that need to tell the
+  // two apart ask for strict statuses.
+  const char* strict = std::getenv("ORVEL_STRICT_EXIT");
+  if (strict != nullptr && std::string_view(strict) == "true") {
+    status = sdk::terminal::StrictExitStatus(status);
+  }
+  return status;
 }

@@ -13,6 +13,7 @@
 #include "common/tls.h"
 #include "kubeapi/server.h"
 #include "process/harness.h"
+#include "process/tmux.h"
 
 namespace testing_orvel {
 namespace {
@@ -147,6 +148,24 @@ TEST_F(InitPrivate, SeveralReleasesAreChosenFromAPrompt) {
   EXPECT_EQ(r.err.rfind("FAILED\nSelecting a Helm release failed:\n", 0), 0u) << r.err;
   EXPECT_EQ(Cell(r.out, "Tarnis endpoint:"), "https://127.0.0.1:8443");
   EXPECT_EQ(ReadFile(home_.SettingsFile()), before);
+}
+
+TEST_F(InitPrivate, ReleaseIsChosenByKeystrokesOnATerminal) {
+  StartKube({Svc("a", "r1", "restproxy", {{"https", kUnused}}), Admin("b", "r2")});
+  TerminalSession terminal(home_);
+  ASSERT_TRUE(terminal.Started()) << terminal.StartError();
+  terminal.TypeLine(std::string(ORVEL_BINARY) + " init; echo \"status\"\"=$?\"");
+  std::string screen = terminal.WaitFor("Enter a number>");
+  EXPECT_NE(screen.find("Select a Helm release:\n1. r1\n2. r2\nEnter a number> "),
+            std::string::npos)
+      << screen;
+  terminal.TypeLine("3");
+  terminal.WaitFor("Please enter a number between 1 to 2.");
+  terminal.TypeLine("2");
+  screen = terminal.WaitFor("status=");
+  EXPECT_NE(screen.find("Enter a number> 2\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("OK\nstatus=0"), std::string::npos) << screen;
+  EXPECT_EQ(Stored(), Want("b", "r2"));
 }
 
 TEST_F(InitPrivate, HelmReleaseFlagTakesTheLastListedNamespace) {

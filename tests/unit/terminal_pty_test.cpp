@@ -115,7 +115,7 @@ TEST(HiddenInput, AnswerIsNotEchoedAndEchoComesBack) {
 }
 
 TEST(HiddenInput, SignalRestoresEchoAndEndsWithStatusTwo) {
-  for (int signal : {SIGINT, SIGTERM}) {
+  for (int signal : {SIGINT, SIGTERM, SIGQUIT, SIGHUP}) {
     SCOPED_TRACE(signal);
     PasswordChild child;
     ASSERT_TRUE(child.Started());

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sdk/terminal/color.h"
@@ -422,6 +425,99 @@ TEST_F(UITest, SelectOne) {
     }
     EXPECT_EQ(out.str().rfind("Target of t1\n1. dev\n2. prod\nEnter a number> ", 0), 0u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Sets the colour variables for one case and puts the previous values back.
+class ColorEnvironment {
+ public:
+  explicit ColorEnvironment(const std::vector<std::pair<const char*, const char*>>& values) {
+    for (const char* name : {"HOXA_COLOR", "VERDANE_COLOR", "NO_COLOR", "TERM"}) {
+      const char* old = std::getenv(name);
+      saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+      unsetenv(name);
+    }
+    for (const auto& [name, value] : values) setenv(name, value, 1);
+  }
+  ~ColorEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name, value->c_str(), 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST(ColorSwitch, HostSwitchFirstThenConventionsThenTheTerminal) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> env;
+    bool onTerminal;
+    bool redirected;
+  } cases[] = {
+      {{}, true, false},
+      {{{"TERM", "xterm"}}, true, false},
+      {{{"NO_COLOR", "1"}}, false, false},
+      {{{"NO_COLOR", ""}}, true, false},  // an empty value does not count
+      {{{"TERM", "dumb"}}, false, false},
+      {{{"HOXA_COLOR", "true"}, {"NO_COLOR", "1"}, {"TERM", "dumb"}}, true, true},
+      {{{"VERDANE_COLOR", "true"}, {"NO_COLOR", "1"}}, true, true},
+      {{{"HOXA_COLOR", "false"}, {"VERDANE_COLOR", "true"}}, false, false},
+      {{{"HOXA_COLOR", ""}, {"VERDANE_COLOR", "false"}}, false, false},
+      {{{"HOXA_COLOR", "auto"}, {"NO_COLOR", "1"}}, true, false},  // host switch set: it decides
+  };
+  for (const auto& c : cases) {
+    ColorEnvironment env(c.env);
+    std::string name;
+    for (const auto& [k, v] : c.env) name += std::string(k) + "=" + v + " ";
+    EXPECT_EQ(sdk::terminal::ColorWanted(true), c.onTerminal) << name;
+    EXPECT_EQ(sdk::terminal::ColorWanted(false), c.redirected) << name;
+  }
+}
+
+TEST_F(UITest, EachStreamFollowsItsOwnColourSwitch) {
+  using sdk::terminal::Stream;
+  UI ui = MakeUI("");
+  SetColorsEnabled(Stream::Out, true);
+  SetColorsEnabled(Stream::Err, false);
+  ui.Failed("boom");
+  ui.Ok();
+  EXPECT_EQ(err.str(), "FAILED\nboom\n\n");
+  EXPECT_EQ(out.str(), "\x1b[32;1mOK\x1b[0m\n");
+
+  SetColorsEnabled(Stream::Out, false);
+  SetColorsEnabled(Stream::Err, true);
+  err.str("");
+  out.str("");
+  ui.Failed("boom");
+  ui.Ok();
+  EXPECT_EQ(err.str(), "\x1b[31;1mFAILED\x1b[0m\nboom\n\n");
+  EXPECT_EQ(out.str(), "OK\n");
+}
+
+// Answers typed at a terminal while the output goes to a pipe: questions and hints reach the
+// person on the prompt stream, in its colours; the pipe gets the output only.
+TEST_F(UITest, QuestionsCanGoToTheirOwnStream) {
+  using sdk::terminal::Stream;
+  SetColorsEnabled(Stream::Err, true);
+  in.str("maybe\ny\n");
+  std::ostringstream prompts;
+  UI ui(sdk::terminal::PromptStreams{in, prompts, true, Stream::Err}, out, err);
+  ui.Say("listing");
+  bool more = false;
+  ASSERT_EQ(ui.Prompt("More?").Resolve(more), std::nullopt);
+  EXPECT_TRUE(more);
+  EXPECT_EQ(out.str(), "listing\n");
+  EXPECT_EQ(prompts.str(),
+            "More? [y/N]\x1b[36;1m>\x1b[0m \x1b[31;1mPlease enter 'y', 'n', 'yes' or "
+            "'no'.\x1b[0m\nMore? [y/N]\x1b[36;1m>\x1b[0m ");
 }
 
 }  // namespace

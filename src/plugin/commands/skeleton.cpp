@@ -6,7 +6,7 @@ namespace orvel {
 
 bool AcceptsNoArguments(sdk::terminal::UI& ui, const sdk::cli::CommandLine& cli) {
   if (cli.Args().empty()) return true;
-  ui.Failed(T("INCORRECT_USAGE"));
+  ui.FailedUsage(T("INCORRECT_USAGE"));
   ui.Writer() << sdk::cli::CommandHelp(cli.command(), cli.AppName());
   return false;
 }
@@ -16,7 +16,7 @@ std::optional<std::string> RequireSubject(sdk::terminal::UI& ui, const sdk::cli:
                                           bool withHelp) {
   if (!flagValue.empty()) return flagValue;
   if (!cli.Args().empty() && !cli.Args().front().empty()) return cli.Args().front();
-  ui.Failed(required);
+  ui.FailedUsage(required);
   if (withHelp) ui.Writer() << sdk::cli::CommandHelp(cli.command(), cli.AppName());
   return std::nullopt;
 }

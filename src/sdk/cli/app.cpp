@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "sdk/cli/cli.h"
+#include "sdk/terminal/outcome.h"
 
 namespace sdk::cli {
 
@@ -137,6 +138,7 @@ int App::Run(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (command == commands.end()) return unknownTopic(err, first);
   auto line = Parse(*command, {args.begin() + 2, args.end()}, name);
   if (!line) {
+    terminal::ReportUsageError();
     out << "Incorrect Usage: " << line.error().message << "\n\n";
     writeCommandHelp(out, name, *command);
     return 0;

@@ -5,40 +5,52 @@
 namespace sdk::terminal {
 namespace {
 
-bool enabled = false;
+bool enabled[2] = {false, false};
 
-std::string Styled(std::string_view codes, std::string_view text) {
-  if (!enabled) return std::string(text);
+bool& EnabledFor(Stream stream) { return enabled[stream == Stream::Err ? 1 : 0]; }
+
+std::string Styled(std::string_view codes, std::string_view text, Stream stream) {
+  if (!EnabledFor(stream)) return std::string(text);
   std::string out = "\x1b[";
   out.append(codes).append("m").append(text).append("\x1b[0m");
   return out;
 }
 
-}  // namespace
-
-void InitColorSwitch(bool stdoutIsTerminal) {
-  const char* value = nullptr;
-  for (const char* var : {"HOXA_COLOR", "VERDANE_COLOR"}) {
-    const char* v = std::getenv(var);
-    if (v != nullptr && *v != '\0') {
-      value = v;
-      break;
-    }
-  }
-  std::string_view setting = value ? value : "";
-  enabled = setting == "true" || (setting != "false" && stdoutIsTerminal);
+std::string_view Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
 }
 
-void SetColorsEnabled(bool on) { enabled = on; }
-bool ColorsEnabled() { return enabled; }
+}  // namespace
 
-std::string HeaderColor(std::string_view text) { return Styled("1", text); }
-std::string AdvisoryColor(std::string_view text) { return Styled("33;1", text); }
-std::string FailureColor(std::string_view text) { return Styled("31;1", text); }
-std::string SuccessColor(std::string_view text) { return Styled("32;1", text); }
-std::string EntityNameColor(std::string_view text) { return Styled("36;1", text); }
-std::string PromptColor(std::string_view text) { return Styled("36;1", text); }
-std::string TableContentHeaderColor(std::string_view text) { return Styled("36;1", text); }
-std::string WarningColor(std::string_view text) { return Styled("35;1", text); }
+bool ColorWanted(bool streamIsTerminal) {
+  std::string_view host = Env("HOXA_COLOR");
+  if (host.empty()) host = Env("VERDANE_COLOR");
+  if (host == "false") return false;
+  if (host == "true") return true;
+  // The common conventions apply only where the host's own switch is silent.
+  if (host.empty() && (!Env("NO_COLOR").empty() || Env("TERM") == "dumb")) return false;
+  return streamIsTerminal;
+}
+
+void InitColorSwitch(bool stdoutIsTerminal, bool stderrIsTerminal) {
+  EnabledFor(Stream::Out) = ColorWanted(stdoutIsTerminal);
+  EnabledFor(Stream::Err) = ColorWanted(stderrIsTerminal);
+}
+
+void SetColorsEnabled(bool on) { enabled[0] = enabled[1] = on; }
+void SetColorsEnabled(Stream stream, bool on) { EnabledFor(stream) = on; }
+bool ColorsEnabled(Stream stream) { return EnabledFor(stream); }
+
+std::string HeaderColor(std::string_view text, Stream s) { return Styled("1", text, s); }
+std::string AdvisoryColor(std::string_view text, Stream s) { return Styled("33;1", text, s); }
+std::string FailureColor(std::string_view text, Stream s) { return Styled("31;1", text, s); }
+std::string SuccessColor(std::string_view text, Stream s) { return Styled("32;1", text, s); }
+std::string EntityNameColor(std::string_view text, Stream s) { return Styled("36;1", text, s); }
+std::string PromptColor(std::string_view text, Stream s) { return Styled("36;1", text, s); }
+std::string TableContentHeaderColor(std::string_view text, Stream s) {
+  return Styled("36;1", text, s);
+}
+std::string WarningColor(std::string_view text, Stream s) { return Styled("35;1", text, s); }
 
 }  // namespace sdk::terminal

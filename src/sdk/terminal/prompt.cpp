@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <iterator>
 #include <optional>
 #include <system_error>
 #include <type_traits>
@@ -41,41 +43,90 @@ Expected<std::string> ReadLine(std::istream& in) {
   return Error{i18n::T("Could not read from input: ") + (in.eof() ? "EOF" : "read error")};
 }
 
-// The terminal mode to restore when a signal ends the process during a hidden read.
+// The terminal modes around a hidden read, for the signal handlers.
 termios echoingMode;
+termios silentMode;
+// Set while the terminal is silenced, so a resume never silences it after the read.
+volatile sig_atomic_t silenced = 0;
+
+// The signals that end the process, and the one that stops it, while a hidden answer is read.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
 
 void RestoreEchoAndExit(int) {
   tcsetattr(STDIN_FILENO, TCSANOW, &echoingMode);
   _exit(2);
 }
 
-// Without echo; an interrupted process must not leave the user's terminal silent.
+// Stops as the user asked, with echo back on while stopped; on SIGCONT the process goes on
+// here and silences the terminal again for the rest of the answer.
+void RestoreEchoAndStop(int) {
+  int savedErrno = errno;
+  tcsetattr(STDIN_FILENO, TCSANOW, &echoingMode);
+  struct sigaction stop {};
+  struct sigaction handler {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &handler);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  kill(getpid(), SIGTSTP);
+  sigaction(SIGTSTP, &handler, nullptr);
+  if (silenced) tcsetattr(STDIN_FILENO, TCSANOW, &silentMode);
+  errno = savedErrno;
+}
+
+// Handlers for the time of one hidden read; the previous ones come back when it ends.
+class SignalGuard {
+ public:
+  SignalGuard() {
+    Install(SIGTSTP, RestoreEchoAndStop, previous_[0]);
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      Install(kEndingSignals[i], RestoreEchoAndExit, previous_[i + 1]);
+    }
+  }
+  ~SignalGuard() {
+    sigaction(SIGTSTP, &previous_[0], nullptr);
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      sigaction(kEndingSignals[i], &previous_[i + 1], nullptr);
+    }
+  }
+  SignalGuard(const SignalGuard&) = delete;
+  SignalGuard& operator=(const SignalGuard&) = delete;
+
+ private:
+  static void Install(int signal, void (*handler)(int), struct sigaction& previous) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    // Reading goes on after a stop and resume.
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, &previous);
+  }
+
+  struct sigaction previous_[1 + std::size(kEndingSignals)]{};
+};
+
+// Without echo; an interrupted or stopped process must not leave the user's terminal silent.
 Expected<std::string> ReadHiddenFromTerminal(std::istream& in) {
   termios mode{};
   if (tcgetattr(STDIN_FILENO, &mode) != 0) return ReadLine(in);
   echoingMode = mode;
-  struct sigaction restore {};
-  restore.sa_handler = RestoreEchoAndExit;
-  sigemptyset(&restore.sa_mask);
-  struct sigaction oldInt {};
-  struct sigaction oldTerm {};
-  sigaction(SIGINT, &restore, &oldInt);
-  sigaction(SIGTERM, &restore, &oldTerm);
-
-  termios silent = mode;
-  silent.c_lflag = (silent.c_lflag & ~static_cast<tcflag_t>(ECHO)) | ICANON | ISIG;
-  silent.c_iflag |= ICRNL;
-  tcsetattr(STDIN_FILENO, TCSANOW, &silent);
+  silentMode = mode;
+  silentMode.c_lflag = (silentMode.c_lflag & ~static_cast<tcflag_t>(ECHO)) | ICANON | ISIG;
+  silentMode.c_iflag |= ICRNL;
+  SignalGuard guard;
+  silenced = 1;
+  tcsetattr(STDIN_FILENO, TCSANOW, &silentMode);
   auto line = ReadLine(in);
+  silenced = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &mode);
-
-  sigaction(SIGINT, &oldInt, nullptr);
-  sigaction(SIGTERM, &oldTerm, nullptr);
   return line;
 }
 
 Expected<std::string> AskLine(const PromptStreams& io, const std::string& text, bool hidden) {
-  io.out << text << PromptColor(">") << " " << std::flush;
+  io.out << text << PromptColor(">", io.outStream) << " " << std::flush;
   if (hidden) {
     auto line = io.inputIsTerminal ? ReadHiddenFromTerminal(io.in) : ReadLine(io.in);
     io.out << "\n" << std::flush;
@@ -228,7 +279,7 @@ Status Prompt::resolve(T& dest) {
     Verdict verdict = Judge(options_, *answer, dest);
     if (!verdict) return std::nullopt;
     if (options_.NoLoop) return Error{verdict->message};
-    io_.out << FailureColor(HintFor(*verdict)) << "\n";
+    io_.out << FailureColor(HintFor(*verdict), io_.outStream) << "\n";
   }
 }
 
@@ -269,7 +320,7 @@ Status ChoicesPrompt::Resolve(std::string& dest) {
       return std::nullopt;
     }
     if (options_.NoLoop) return Error{failure};
-    io_.out << FailureColor(hint) << "\n";
+    io_.out << FailureColor(hint, io_.outStream) << "\n";
   }
 }
 

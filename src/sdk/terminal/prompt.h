@@ -9,15 +9,18 @@
 #include <vector>
 
 #include "sdk/error.h"
+#include "sdk/terminal/color.h"
 
 namespace sdk::terminal {
 
 // The streams a question talks through. `inputIsTerminal` means `in` reads the terminal on
-// standard input, whose echo can be switched off for hidden answers.
+// standard input, whose echo can be switched off for hidden answers. `outStream` names the
+// console stream behind `out`, whose colour switch the question follows.
 struct PromptStreams {
   std::istream& in;
   std::ostream& out;
   bool inputIsTerminal;
+  Stream outStream = Stream::Out;
 };
 
 struct PromptOptions {

@@ -8,23 +8,33 @@
 
 #include "sdk/i18n/i18n.h"
 #include "sdk/terminal/color.h"
+#include "sdk/terminal/outcome.h"
 
 namespace sdk::terminal {
 
 UI::UI(std::istream& in, std::ostream& out, std::ostream& err, bool inputIsTerminal)
-    : io_{in, out, inputIsTerminal}, err_(err) {}
+    : UI(PromptStreams{in, out, inputIsTerminal}, out, err) {}
 
-void UI::say(const std::string& text) { io_.out << text << "\n"; }
+UI::UI(PromptStreams prompts, std::ostream& out, std::ostream& err)
+    : io_(prompts), out_(out), err_(err) {}
 
-void UI::warn(const std::string& text) { io_.out << WarningColor(text) << "\n"; }
+void UI::say(const std::string& text) { out_ << text << "\n"; }
+
+void UI::warn(const std::string& text) { out_ << WarningColor(text) << "\n"; }
 
 void UI::failed(const std::string& text) {
+  ReportFailure();
   // Keep the order of the two streams when both go to one console.
-  io_.out.flush();
-  err_ << FailureColor(i18n::T("FAILED")) << "\n" << text << "\n\n" << std::flush;
+  out_.flush();
+  err_ << FailureColor(i18n::T("FAILED"), Stream::Err) << "\n" << text << "\n\n" << std::flush;
 }
 
-void UI::Ok() { io_.out << SuccessColor(i18n::T("OK")) << "\n"; }
+void UI::failedUsage(const std::string& text) {
+  failed(text);
+  ReportUsageError();
+}
+
+void UI::Ok() { out_ << SuccessColor(i18n::T("OK")) << "\n"; }
 
 Expected<std::string> UI::ask(std::string message, bool hidden) {
   std::string answer;
@@ -51,28 +61,36 @@ Expected<int> UI::selectOne(const std::vector<std::string>& choices, std::string
   return static_cast<int>(found - choices.begin());
 }
 
+// What was printed shows before a question asked on another stream.
 terminal::Prompt UI::Prompt(std::string message, PromptOptions options) {
+  out_.flush();
   return terminal::Prompt(std::move(message), std::move(options), io_);
 }
 
 terminal::ChoicesPrompt UI::ChoicesPrompt(std::string message, std::vector<std::string> choices,
                                           PromptOptions options) {
+  out_.flush();
   return terminal::ChoicesPrompt(std::move(message), std::move(choices), std::move(options), io_);
 }
 
 terminal::Table UI::Table(std::vector<std::string> headers) {
-  return terminal::Table(io_.out, std::move(headers));
+  return terminal::Table(out_, std::move(headers));
 }
 
-std::ostream& UI::Writer() { return io_.out; }
+std::ostream& UI::Writer() { return out_; }
 
 UI NewStdUI() {
-  static const bool colorsDecided = [] {
-    InitColorSwitch(isatty(STDOUT_FILENO) == 1);
+  const bool inputIsTerminal = isatty(STDIN_FILENO) == 1;
+  const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
+  static const bool colorsDecided = [&] {
+    InitColorSwitch(outputIsTerminal, isatty(STDERR_FILENO) == 1);
     return true;
   }();
   (void)colorsDecided;
-  return UI(std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1);
+  if (inputIsTerminal && !outputIsTerminal) {
+    return UI(PromptStreams{std::cin, std::cerr, true, Stream::Err}, std::cout, std::cerr);
+  }
+  return UI(std::cin, std::cout, std::cerr, inputIsTerminal);
 }
 
 }  // namespace sdk::terminal

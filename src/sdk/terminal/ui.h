@@ -32,7 +32,10 @@ std::string FormatMessage(std::string_view message, const Args&... args) {
 
 class UI {
  public:
+  // Questions are asked on `out`.
   UI(std::istream& in, std::ostream& out, std::ostream& err, bool inputIsTerminal);
+  // Questions go through `prompts`, which may write to another stream than `out`.
+  UI(PromptStreams prompts, std::ostream& out, std::ostream& err);
 
   template <class... Args>
   void Say(std::string_view message, const Args&... args) {
@@ -46,6 +49,12 @@ class UI {
   template <class... Args>
   void Failed(std::string_view message, const Args&... args) {
     failed(FormatMessage(message, args...));
+  }
+  // A command line the command cannot run with (wrong arguments, a bad option value): shown as
+  // `Failed`, and remembered as a usage error for the exit status.
+  template <class... Args>
+  void FailedUsage(std::string_view message, const Args&... args) {
+    failedUsage(FormatMessage(message, args...));
   }
   void Ok();
 
@@ -87,16 +96,20 @@ class UI {
   void say(const std::string& text);
   void warn(const std::string& text);
   void failed(const std::string& text);
+  void failedUsage(const std::string& text);
   Expected<std::string> ask(std::string message, bool hidden);
   Expected<bool> confirm(bool defaultAnswer, std::string message);
   Expected<int> selectOne(const std::vector<std::string>& choices, std::string message);
 
   PromptStreams io_;
+  std::ostream& out_;
   std::ostream& err_;
 };
 
 // The UI of this process on standard input, output and error. The first call decides whether
-// colours are shown.
+// colours are shown on each stream. When the answers are typed at a terminal but the output
+// goes elsewhere (a pipe, a file), questions are asked on standard error, where the person
+// sees them; piped answers keep questions and echoed answers on standard output.
 UI NewStdUI();
 
 }  // namespace sdk::terminal

@@ -1,0 +1,17 @@
+// What the process has reported to the person so far, so that its entry can give scripts that
+// ask for it an exit status telling a failed run from a successful one.
+#pragma once
+
+namespace sdk::terminal {
+
+enum class Outcome { Ran, Failed, UsageError };
+
+void ReportFailure();     // "FAILED" was printed
+void ReportUsageError();  // the command line was refused
+Outcome ReportedOutcome();
+
+// The status of a run that asked for strict statuses: a run that would end with 0 ends with 2
+// after a usage error and with 1 after a printed failure; every other status stays.
+int StrictExitStatus(int status);
+
+}  // namespace sdk::terminal
