@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build ccache pkg-config libcurl4-openssl-dev nlohmann-json3-dev
   libyaml-cpp-dev zlib1g-dev libfmt-dev libutf8proc-dev libgtest-dev libgmock-dev
-  libcpp-httplib-dev libssl-dev openssl curl nghttp2-proxy tinyproxy)
+  libcpp-httplib-dev libssl-dev openssl curl nghttp2-proxy tinyproxy kubernetes-client)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
