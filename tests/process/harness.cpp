@@ -240,6 +240,10 @@ ProcessResult RunInstalled(const std::string& program, const std::string& packag
   return Run(found->string(), args, env);
 }
 
+ProcessResult RunKubectl(const TempHome& home, const std::vector<std::string>& args) {
+  return RunInstalled("kubectl", "kubernetes-client", args, home.env);
+}
+
 ProcessResult RunOrvel(const TempHome& home, const std::vector<std::string>& args,
                        const std::string& input) {
   return Run(ORVEL_BINARY, args, home.env, input);

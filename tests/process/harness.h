@@ -83,6 +83,9 @@ ProcessResult RunInstalled(const std::string& program, const std::string& packag
                            const std::vector<std::string>& args,
                            const std::map<std::string, std::string>& env);
 
+// Runs kubectl (Debian kubernetes-client) in `home`, its kubeconfig being $KUBECONFIG there.
+ProcessResult RunKubectl(const TempHome& home, const std::vector<std::string>& args);
+
 // Runs the orvel executable in `home`.
 ProcessResult RunOrvel(const TempHome& home, const std::vector<std::string>& args,
                        const std::string& input = "");

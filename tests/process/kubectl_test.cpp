@@ -21,10 +21,6 @@ namespace fs = std::filesystem;
 
 const std::string kAdminSelector = "app=dravik-ov,component=restproxy";
 
-ProcessResult Kubectl(const TempHome& home, const std::vector<std::string>& args) {
-  return RunInstalled("kubectl", "kubernetes-client", args, home.env);
-}
-
 // The private platform, the admin API every admin service leads to, and a kubeconfig file.
 class KubectlTest : public testing::Test {
  protected:
@@ -61,7 +57,7 @@ class KubectlTest : public testing::Test {
   // Runs kubectl commands one after another, failing the test at the first that fails.
   void Configure(const std::vector<std::vector<std::string>>& commands) {
     for (const auto& args : commands) {
-      ProcessResult r = Kubectl(home_, args);
+      ProcessResult r = RunKubectl(home_, args);
       ASSERT_EQ(r.status, 0) << "kubectl " << testing::PrintToString(args) << ":\n" << r.err;
     }
   }
@@ -152,7 +148,7 @@ TEST_F(KubectlTest, InitUsesKubeconfigsWrittenByKubectl) {
                 (json{{"namespace", "a"}, {"helm-release", "r1"}, {"api-url", admin_.URL()}}));
       // kubectl reaches the same cluster with the same kubeconfig.
       ProcessResult k =
-          Kubectl(home_, {"get", "services", "-A", "-l", kAdminSelector, "-o", "name"});
+          RunKubectl(home_, {"get", "services", "-A", "-l", kAdminSelector, "-o", "name"});
       EXPECT_EQ(k.status, 0) << k.err;
       EXPECT_EQ(k.out, "service/r1-restproxy\n");
     } else {
@@ -221,7 +217,7 @@ TEST_F(KubectlTest, KubectlAndInitSelectTheSameServices) {
                                                   : std::vector<std::string>{"-n", c.ns};
     std::vector<std::string> args = {"get", "services", "-l", selector, "-o", "json"};
     args.insert(args.end(), where.begin(), where.end());
-    ProcessResult k = Kubectl(home_, args);
+    ProcessResult k = RunKubectl(home_, args);
     ASSERT_EQ(k.status, 0) << k.err;
     const json list = json::parse(k.out);
     EXPECT_EQ(list["kind"], "List");

@@ -184,10 +184,13 @@ sdk::Expected<std::unique_ptr<Server>> Server::Start(Options options, int port) 
   if (s->options_.plain) {
     http = std::make_unique<httplib::Server>();
   } else {
-    const standin::KeyPair ca = standin::MakeCA("kubeapi-ca");
-    s->caPem_ = ca.certPem;
-    http = standin::MakeTLSServer(standin::IssueCert(ca, "kubeapi", standin::Use::kServer),
-                                  s->options_.clientCAPem);
+    standin::KeyPair cert = s->options_.serverCert;
+    if (cert.certPem.empty()) {
+      const standin::KeyPair ca = standin::MakeCA("kubeapi-ca");
+      s->caPem_ = ca.certPem;
+      cert = standin::IssueCert(ca, "kubeapi", standin::Use::kServer);
+    }
+    http = standin::MakeTLSServer(cert, s->options_.clientCAPem);
     if (!http || !http->is_valid()) return sdk::Error{"cannot set up TLS (client CA?)"};
   }
   const Options& opts = s->options_;
