@@ -6,6 +6,8 @@ packages=(g++ cmake ninja-build ccache pkg-config libcurl4-openssl-dev nlohmann-
   libcpp-httplib-dev libssl-dev openssl curl nghttp2-proxy tinyproxy kubernetes-client)
 missing=()
 for p in "${packages[@]}"; do
+  # Any kubectl serves the tests; some machine images ship one from another package.
+  [ "$p" = kubernetes-client ] && command -v kubectl >/dev/null && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
