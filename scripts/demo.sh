@@ -78,6 +78,10 @@ run ov init
 printf 'y\nn\n' | run ov topics
 run ov topic demo-topic-01
 run ov topics --json
+# Each command group shows itself in a file of its own, in name order.
+for part in scripts/demo.d/*.sh; do
+  [ -e "$part" ] && source "$part"
+done
 echo
 
 echo

@@ -3,9 +3,12 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build ccache pkg-config libcurl4-openssl-dev nlohmann-json3-dev
   libyaml-cpp-dev zlib1g-dev libfmt-dev libutf8proc-dev libgtest-dev libgmock-dev
-  libcpp-httplib-dev libssl-dev openssl curl nghttp2-proxy tinyproxy tmux)
+  libcpp-httplib-dev libssl-dev openssl curl nghttp2-proxy tinyproxy tmux
+  kubernetes-client)
 missing=()
 for p in "${packages[@]}"; do
+  # Any kubectl serves the tests; some machine images ship one from another package.
+  [ "$p" = kubernetes-client ] && command -v kubectl >/dev/null && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -171,6 +171,11 @@ bool Accepts(int port) {
   return ok;
 }
 
+std::string NotInstalled(const std::string& program, const std::string& package) {
+  return program + " is not installed: the tests need the Debian package " + package +
+         " (scripts/setup.sh installs it)";
+}
+
 // `program` as found in PATH or the system directories daemons are installed in.
 std::optional<fs::path> FindProgram(const std::string& program) {
   const char* path = std::getenv("PATH");
@@ -208,14 +213,12 @@ Daemon::~Daemon() {
 
 std::optional<std::string> Daemon::Start(const std::string& program, const std::string& package,
                                          const std::vector<std::string>& args, int port,
-                                         const fs::path& log) {
+                                         const fs::path& log, const fs::path& dir) {
   auto found = FindProgram(program);
-  if (!found) {
-    return program + " is not installed: the tests need the Debian package " + package +
-           " (scripts/setup.sh installs it)";
-  }
+  if (!found) return NotInstalled(program, package);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
     posix_spawn_file_actions_addopen(&actions, fd, log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
@@ -242,6 +245,18 @@ std::optional<std::string> Daemon::Start(const std::string& program, const std::
   }
   return program + " does not accept connections on port " + std::to_string(port) + ":\n" +
          ReadFile(log);
+}
+
+ProcessResult RunInstalled(const std::string& program, const std::string& package,
+                           const std::vector<std::string>& args,
+                           const std::map<std::string, std::string>& env) {
+  auto found = FindProgram(program);
+  if (!found) return {.status = 127, .out = "", .err = NotInstalled(program, package)};
+  return Run(found->string(), args, env);
+}
+
+ProcessResult RunKubectl(const TempHome& home, const std::vector<std::string>& args) {
+  return RunInstalled("kubectl", "kubernetes-client", args, home.env);
 }
 
 ProcessResult RunOrvel(const TempHome& home, const std::vector<std::string>& args,

@@ -61,12 +61,13 @@ class Daemon {
   Daemon(const Daemon&) = delete;
   Daemon& operator=(const Daemon&) = delete;
 
-  // Starts `program` with `args`, its output going to `log`, and waits until it accepts
-  // connections on 127.0.0.1:`port`. The error text names `package` when the program is not
-  // installed, and quotes the log when it does not come up.
+  // Starts `program` with `args` in `dir` (this process's when empty), its output going to
+  // `log`, and waits until it accepts connections on 127.0.0.1:`port`. The error text names
+  // `package` when the program is not installed, and quotes the log when it does not come up.
   std::optional<std::string> Start(const std::string& program, const std::string& package,
                                    const std::vector<std::string>& args, int port,
-                                   const std::filesystem::path& log);
+                                   const std::filesystem::path& log,
+                                   const std::filesystem::path& dir = {});
 
  private:
   int pid_ = -1;
@@ -76,6 +77,15 @@ class Daemon {
 // still running after 30 seconds is killed (status 128 + 9).
 ProcessResult Run(const std::string& program, const std::vector<std::string>& args,
                   const std::map<std::string, std::string>& env, const std::string& input = "");
+
+// Runs `program` from the Debian `package`; when it is not installed, the result has status 127
+// and an error text naming the package.
+ProcessResult RunInstalled(const std::string& program, const std::string& package,
+                           const std::vector<std::string>& args,
+                           const std::map<std::string, std::string>& env);
+
+// Runs kubectl (Debian kubernetes-client) in `home`, its kubeconfig being $KUBECONFIG there.
+ProcessResult RunKubectl(const TempHome& home, const std::vector<std::string>& args);
 
 // Runs the orvel executable in `home`.
 ProcessResult RunOrvel(const TempHome& home, const std::vector<std::string>& args,

@@ -13,6 +13,7 @@
 #include "adminapi/server.h"
 #include "common/tls.h"
 #include "process/harness.h"
+#include "process/staged_suite.h"
 #include "rcapi/server.h"
 #include "sdk/authentication/iam_token.h"
 
@@ -106,27 +107,11 @@ struct Variant {
   }
 };
 
-class Secrets : public testing::TestWithParam<SecretCase> {
- protected:
-  static void SetUpTestSuite() {
-    stage_ = new Stage;
-    startError_ = stage_->Start();
-  }
-  static void TearDownTestSuite() {
-    delete stage_;
-    stage_ = nullptr;
-  }
-
-  static Stage* stage_;
-  static std::optional<std::string> startError_;
-};
-
-Stage* Secrets::stage_ = nullptr;
-std::optional<std::string> Secrets::startError_;
+using Secrets = StagedSuite<Stage, SecretCase>;
 
 TEST_P(Secrets, AppearNowhere) {
-  ASSERT_EQ(startError_, std::nullopt);
-  const Stage& stage = *stage_;
+  ASSERT_EQ(StartError(), std::nullopt);
+  const Stage& stage = GetStage();
   for (bool http2 : {false, true}) {
     for (bool traceToFile : {false, true}) {
       for (auto outcome : {Variant::kOk, Variant::kAPIError, Variant::kUnreachable}) {

@@ -89,13 +89,41 @@ std::string UserOf(const httplib::Request& req, const Options& options) {
   return "system:anonymous";
 }
 
-void ListServices(const httplib::Request& req, httplib::Response& res, const Options& options,
-                  const std::string& ns) {
+// False after answering 401 when the request lacks the credentials the server asks for.
+bool Authenticated(const httplib::Request& req, httplib::Response& res, const Options& options) {
   const std::string auth = req.get_header_value("Authorization");
   if ((!options.token.empty() && auth != "Bearer " + options.token) ||
       (!options.basic.empty() && auth != "Basic " + Base64(options.basic))) {
-    return Fail(res, 401, "Unauthorized", "Unauthorized");
+    Fail(res, 401, "Unauthorized", "Unauthorized");
+    return false;
   }
+  return true;
+}
+
+// The discovery documents a client such as kubectl reads before it lists a resource: the core
+// group's one version, no named groups, and services as the one resource of v1.
+std::optional<json> Discovery(const std::string& path) {
+  if (path == "/api") return json{{"kind", "APIVersions"}, {"versions", {"v1"}}};
+  if (path == "/apis") {
+    return json{{"kind", "APIGroupList"}, {"apiVersion", "v1"}, {"groups", json::array()}};
+  }
+  if (path == "/api/v1") {
+    return json{{"kind", "APIResourceList"},
+                {"groupVersion", "v1"},
+                {"resources",
+                 {{{"name", "services"},
+                   {"singularName", "service"},
+                   {"namespaced", true},
+                   {"kind", "Service"},
+                   {"verbs", {"get", "list"}},
+                   {"shortNames", {"svc"}}}}}};
+  }
+  return std::nullopt;
+}
+
+void ListServices(const httplib::Request& req, httplib::Response& res, const Options& options,
+                  const std::string& ns) {
+  if (!Authenticated(req, res, options)) return;
   const auto& allowed = options.allowedNamespaces;
   if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), ns) == allowed.end()) {
     const std::string scope =
@@ -157,16 +185,23 @@ std::unique_ptr<Server> Server::Start(Options options, std::string& error, int p
   if (s->options_.plain) {
     http = std::make_unique<httplib::Server>();
   } else {
-    const standin::KeyPair ca = standin::MakeCA("kubeapi-ca");
-    s->caPem_ = ca.certPem;
-    http = standin::MakeTLSServer(standin::IssueCert(ca, "kubeapi", standin::Use::kServer),
-                                  s->options_.clientCAPem);
+    standin::KeyPair cert = s->options_.serverCert;
+    if (cert.certPem.empty()) {
+      const standin::KeyPair ca = standin::MakeCA("kubeapi-ca");
+      s->caPem_ = ca.certPem;
+      cert = standin::IssueCert(ca, "kubeapi", standin::Use::kServer);
+    }
+    http = standin::MakeTLSServer(cert, s->options_.clientCAPem);
     if (!http || !http->is_valid()) {
       error = "cannot set up TLS (client CA?)";
       return nullptr;
     }
   }
   const Options& opts = s->options_;
+  http->Get("/api(/v1)?|/apis", [&opts](const httplib::Request& req, httplib::Response& res) {
+    if (Authenticated(req, res, opts))
+      res.set_content(Discovery(req.path)->dump(), "application/json");
+  });
   http->Get("/api/v1/services", [&opts](const httplib::Request& req, httplib::Response& res) {
     ListServices(req, res, opts, "");
   });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/http.h"
+#include "common/tls.h"
 
 namespace kubeapi {
 
@@ -36,6 +37,8 @@ struct Options {
   std::string basic;        // when set ("user:pass"), that basic authentication is required
   std::string clientCAPem;  // when set, a client certificate signed by this CA is required
   std::vector<std::string> allowedNamespaces;  // when set, any other listing is forbidden (403)
+  // The certificate and key the server presents; when empty, one signed by a CA of its own.
+  standin::KeyPair serverCert{};
 };
 
 class Server {
@@ -45,7 +48,8 @@ class Server {
   static std::unique_ptr<Server> Start(Options options, std::string& error, int port = 0);
 
   std::string url() const;  // "https://127.0.0.1:PORT", or http with Options::plain
-  // The CA that signed the server's certificate, for the client to trust (empty when plain).
+  // The CA that signed the server's own certificate, for the client to trust (empty when plain
+  // or when the options gave the certificate).
   const std::string& caPem() const { return caPem_; }
   void Wait();  // until the server stops
 

@@ -144,6 +144,20 @@ sdk::Status ReadUser(const YAML::Node& user, const std::string& name, const fs::
   cfg.clientKeyPem = std::move(*key);
   cfg.username = Text(user, "username");
   cfg.password = Text(user, "password");
+  // Without this the request would go out anonymous and come back as a bare 401.
+  if (cfg.token.empty() && cfg.clientCertPem.empty() && cfg.username.empty()) {
+    const char* help =
+        ", which orvel does not support: give the user a token or a client "
+        "certificate and key";
+    if (IsMap(user) && IsMap(user["exec"])) {
+      return sdk::Error{fmt::format("{} gets its credentials from the command \"{}\"{}", owner,
+                                    Text(user["exec"], "command"), help)};
+    }
+    if (IsMap(user) && IsMap(user["auth-provider"])) {
+      return sdk::Error{fmt::format("{} gets its credentials from the auth provider \"{}\"{}",
+                                    owner, Text(user["auth-provider"], "name"), help)};
+    }
+  }
   return std::nullopt;
 }
 
