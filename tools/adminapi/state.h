@@ -50,6 +50,17 @@ struct Group {
   std::string State() const { return members.empty() ? "Empty" : "Stable"; }
 };
 
+struct SchemaVersion {
+  std::int64_t id = 0;
+  std::string name;  // the version text it was added with
+  std::string definition;
+  std::string date;  // "2019-03-05T14:07:09.123Z"
+};
+
+struct Schema {
+  std::vector<SchemaVersion> versions;  // never empty: the last version goes with its schema
+};
+
 // An answer that ends a handler early: the service's error body with this status.
 struct Reply {
   int status;
@@ -62,6 +73,8 @@ struct State {
   std::map<std::string, Topic> topics;
   std::map<std::string, Group> groups;
   std::set<std::int64_t> offlineBrokers;
+  std::map<std::string, Schema> schemas;
+  std::int64_t nextSchemaVersionId = 1;
   // Bodies of topics already shown, so that a benchmark times the client rather than the
   // stand-in building a large topic again; any change drops them.
   std::map<std::string, std::string> topicBodies;
@@ -99,5 +112,6 @@ class Routes {
 // The resource groups' routes, one file each.
 void AddTopicRoutes(Routes& routes);
 void AddGroupRoutes(Routes& routes);
+void AddSchemaRoutes(Routes& routes);
 
 }  // namespace adminapi

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "plugin/api/common/result.h"
 #include "plugin/models/common.h"
 #include "plugin/models/config.h"
 #include "plugin/models/groups.h"
+#include "plugin/models/schemas.h"
 #include "plugin/models/topics.h"
 #include "sdk/error.h"
 #include "sdk/rest/client.h"
@@ -72,6 +74,19 @@ class APIClient {
       const std::string& id, const std::string& topic, const std::string& mode,
       const std::string& value, bool execute, bool json) = 0;
   virtual sdk::Status DeleteGroup(const std::string& id) = 0;
+
+  // Schema registry (api/schemas.cpp). Every outcome, errors included, is left in `result`,
+  // whose Value the caller sets to what a successful answer is read into. `verify` has the
+  // registry check the schema without storing it.
+  virtual void CreateSchema(const models::NewSchema& schema, bool verify, Result& result) = 0;
+  virtual void CreateSchemaVersion(const models::NewSchema& schema, bool verify,
+                                   Result& result) = 0;
+  // The schema list without a name, one schema's versions without a version, else the
+  // definition of that version.
+  virtual void ListSchemas(const std::string& name, const std::string& version, Result& result) = 0;
+  // The whole schema without a version, else that version.
+  virtual void DeleteSchema(const std::string& name, const std::string& version,
+                            Result& result) = 0;
 };
 
 // The admin API's default headers: "Authorization" exactly as given (sent even when empty)
@@ -127,6 +142,11 @@ class apiClient final : public APIClient {
       const std::string& value, bool execute, bool json) override;
   sdk::Status DeleteGroup(const std::string& id) override;
 
+  void CreateSchema(const models::NewSchema& schema, bool verify, Result& result) override;
+  void CreateSchemaVersion(const models::NewSchema& schema, bool verify, Result& result) override;
+  void ListSchemas(const std::string& name, const std::string& version, Result& result) override;
+  void DeleteSchema(const std::string& name, const std::string& version, Result& result) override;
+
  private:
   // The three request shapes every operation is made of:
   //   read:  fetch<Record>(NewRequest("GET", url), json)
@@ -138,6 +158,9 @@ class apiClient final : public APIClient {
   sdk::Expected<Fetched<T>> fetch(const sdk::rest::Request& request, bool json);
   template <class T>
   sdk::Expected<Page<T>> list(sdk::rest::Request request, bool json, std::int64_t page);
+  // A schema or schema version sent to `url`; the answer is read into `result` whatever its
+  // content type.
+  void postSchema(const std::string& url, const std::string& body, bool verify, Result& result);
 
   std::string endpoint_;
   std::string mode_;
