@@ -44,6 +44,21 @@ class APIClient {
 
   // Cluster, broker and entity configuration (api/config.cpp).
   virtual sdk::Expected<Fetched<models::ClusterDetail>> GetCluster(bool json) = 0;
+  virtual sdk::Expected<Fetched<models::ClusterConfigs>> GetClusterConfig(bool json) = 0;
+  virtual sdk::Status UpdateClusterConfig(const ConfigMap& configs, bool resetToDefault) = 0;
+  // The static configuration of every broker; the admin API restarts them all to apply it.
+  virtual sdk::Status UpdateStaticClusterConfig(const ConfigMap& configs, bool resetToDefault) = 0;
+  virtual sdk::Expected<Fetched<models::BrokerDetail>> GetBroker(std::int64_t id, bool json) = 0;
+  virtual sdk::Expected<Fetched<models::BrokerConfigs>> GetBrokerConfig(std::int64_t id,
+                                                                        const std::string& filter,
+                                                                        bool verbose,
+                                                                        bool json) = 0;
+  virtual sdk::Status UpdateBrokerConfig(std::int64_t id, const ConfigMap& configs,
+                                         bool resetToDefault) = 0;
+  virtual sdk::Expected<Fetched<models::EntityConfigs>> GetEntityConfig(
+      const models::EntityPath& path, bool json) = 0;
+  virtual sdk::Status UpdateEntityConfig(const models::EntityPath& path, const ConfigMap& configs,
+                                         bool resetToDefault) = 0;
 
   // Topics (api/topics.cpp).
   virtual sdk::Expected<Page<models::Topics>> Topics(bool json, bool includeInternal,
@@ -104,6 +119,19 @@ class apiClient final : public APIClient {
   sdk::Expected<models::Status> Status() override;
 
   sdk::Expected<Fetched<models::ClusterDetail>> GetCluster(bool json) override;
+  sdk::Expected<Fetched<models::ClusterConfigs>> GetClusterConfig(bool json) override;
+  sdk::Status UpdateClusterConfig(const ConfigMap& configs, bool resetToDefault) override;
+  sdk::Status UpdateStaticClusterConfig(const ConfigMap& configs, bool resetToDefault) override;
+  sdk::Expected<Fetched<models::BrokerDetail>> GetBroker(std::int64_t id, bool json) override;
+  sdk::Expected<Fetched<models::BrokerConfigs>> GetBrokerConfig(std::int64_t id,
+                                                                const std::string& filter,
+                                                                bool verbose, bool json) override;
+  sdk::Status UpdateBrokerConfig(std::int64_t id, const ConfigMap& configs,
+                                 bool resetToDefault) override;
+  sdk::Expected<Fetched<models::EntityConfigs>> GetEntityConfig(const models::EntityPath& path,
+                                                                bool json) override;
+  sdk::Status UpdateEntityConfig(const models::EntityPath& path, const ConfigMap& configs,
+                                 bool resetToDefault) override;
 
   sdk::Expected<Page<models::Topics>> Topics(bool json, bool includeInternal,
                                              const std::string& filter, std::int64_t page) override;
