@@ -1,6 +1,6 @@
 #include "plugin/commands/topics/topic_create.h"
 
-#include "plugin/commands/config/config_keys.h"
+#include "plugin/commands/config_options.h"
 #include "plugin/commands/definition.h"
 #include "plugin/mode.h"
 
@@ -23,7 +23,7 @@ sdk::cli::Command GetTopicCreateCommand(std::string_view ns, std::string_view cl
   }
   command.flags.push_back(
       TextListFlag("config, c", "TOPIC_ARG_CONFIG",
-                   {{"ConfigKeys", UsageConfigKeys(TopicConfigKeys(cliName))}}));
+                   {{"ConfigKeys", usageConfigKeys(topicConfigKeys(cliName))}}));
   return command;
 }
 

@@ -1,6 +1,6 @@
 #include "plugin/commands/topics/topic_update.h"
 
-#include "plugin/commands/config/config_keys.h"
+#include "plugin/commands/config_options.h"
 #include "plugin/commands/definition.h"
 
 namespace orvel {
@@ -11,7 +11,7 @@ sdk::cli::Command GetTopicUpdateCommand(std::string_view ns, std::string_view cl
   command.flags = {
       TextFlag("name, n", "TOPIC_NAME"),
       TextListFlag("config, c", "TOPIC-UPDATE_ARG_CONFIG",
-                   {{"ConfigKeys", UsageConfigKeys(TopicConfigKeys(cliName))}}),
+                   {{"ConfigKeys", usageConfigKeys(topicConfigKeys(cliName))}}),
       SwitchFlag("default, d", "TOPIC-UPDATE_ARG_CONFIG_DEFAULT"),
   };
   return command;
