@@ -45,11 +45,11 @@ namespace orvel {
 std::span<const CommandRow> CommandTable() {
   static constexpr CommandRow table[] = {
       {GetInitCommand, RunInit},
-      {GetClusterCommand, NotBuilt},
-      {GetClusterConfigCommand, NotBuilt},
-      {GetBrokerCommand, NotBuilt},
-      {GetBrokerConfigCommand, NotBuilt},
-      {GetEntityConfigCommand, NotBuilt},
+      {GetClusterCommand, Bind<Cluster>},
+      {GetClusterConfigCommand, Bind<ClusterConfig>},
+      {GetBrokerCommand, Bind<Broker>},
+      {GetBrokerConfigCommand, Bind<BrokerConfig>},
+      {GetEntityConfigCommand, Bind<EntityConfig>},
       {GetTopicsCommand, Bind<Topics>},
       {GetTopicCommand, Bind<Topic>},
       {GetTopicCreateCommand, NotBuilt},
