@@ -36,6 +36,11 @@ ConfigKeys topicConfigKeys(std::string_view cliName) {
   return kPrivateTopicKeys;
 }
 
+std::string hostCLIName(sdk::plugin::PluginContext& context) {
+  std::string name = context.CLIName();
+  return name.empty() ? CLINameFor(context.CloudName()) : name;
+}
+
 sdk::Expected<api::ConfigMap> parseConfigs(const std::vector<std::string>& configs, bool reset) {
   return parse(
       configs, reset, [](std::string_view) { return true; },

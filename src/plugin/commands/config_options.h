@@ -16,6 +16,7 @@
 #include "plugin/models/common.h"
 #include "sdk/cli/cli.h"
 #include "sdk/error.h"
+#include "sdk/plugin/plugin_context.h"
 
 namespace orvel {
 
@@ -59,6 +60,10 @@ inline constexpr std::array<std::string_view, 3> kEntityKeys = {
 
 // The topic keys valid under the CLI name: the public set for a public cloud name.
 ConfigKeys topicConfigKeys(std::string_view cliName);
+
+// The CLI name that chooses the key table and fills the hint of an unknown key: the one the
+// host announces, else (a host that announces none) the one its mode shows in help.
+std::string hostCLIName(sdk::plugin::PluginContext& context);
 
 // The `--config` texts as a map, any key accepted. With `reset` every assignment (KEY or
 // KEY=...) stores its key with an empty value; otherwise each must be exactly KEY=VALUE. The
