@@ -363,7 +363,6 @@ TEST_F(EntityConfigTest, ChangeSendsTheBareListOfEntries) {
 }
 
 TEST_F(EntityConfigTest, OnlyQuotaKeysAreSent) {
-  testing_support::ScopedEnv cli("HOXA_CLI", "tarnix");
   // A valid key before the bad one must not be sent on its own.
   auto r = Run({"entity-config", "--client", "app1", "-c", "producer_byte_rate=1", "-c",
                 "num.io.threads=8"});

@@ -66,7 +66,7 @@ void EntityConfig::Run(const sdk::cli::CommandLine&) {
         });
   }
   auto configs = parseAndValidateConfigs("entity-config", config_.Config, kEntityKeys,
-                                         config_.Default, context_.CLIName());
+                                         config_.Default, hostCLIName(context_));
   if (!configs) {
     return ui_.FailedUsage(T("PARSING_CONFIGS_FAILED", {{"Error", configs.error().message}}));
   }
