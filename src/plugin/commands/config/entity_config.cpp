@@ -1,6 +1,6 @@
 #include "plugin/commands/config/entity_config.h"
 
-#include "plugin/commands/config/config_keys.h"
+#include "plugin/commands/config_options.h"
 #include "plugin/commands/definition.h"
 
 namespace orvel {
@@ -14,7 +14,7 @@ sdk::cli::Command GetEntityConfigCommand(std::string_view ns, std::string_view c
       TextFlag("client", "ENTITY-CONFIG_ARG_CLIENT_ID"),
       SwitchFlag("client-default", "ENTITY-CONFIG_ARG_CLIENT_DEFAULT"),
       TextListFlag("config, c", "ENTITY-CONFIG_ARG_CONFIG",
-                   {{"ConfigKeys", UsageConfigKeys(kEntityKeys)}}),
+                   {{"ConfigKeys", usageConfigKeys(kEntityKeys)}}),
       SwitchFlag("default, d", "CLUSTER-CONFIG_ARG_CONFIG_DEFAULT"),
       SwitchFlag("json", "CLUSTER_ARG_JSON"),
   };
