@@ -71,8 +71,9 @@ trap - EXIT
 
 cat >&2 <<TEXT
 The sandbox runs in $work: an Orvel admin API with 45 topics at $admin_url,
-a Kubernetes API that knows its release (namespace kafka, release demo), and the public
-cloud's identity service and resource controller that know one instance and its key.
+a Kubernetes API that knows its release (namespace kafka, release demo), the private
+platform's access management (team demo-team), and the public cloud's identity service and
+resource controller that know one instance and its key.
 Paste one line into a shell, then start with "tarnix ov init" (private platform) or
 "hoxa ov init" (public cloud); "./scripts/sandbox.sh stop" ends it all.
 

@@ -30,8 +30,9 @@ cleanup() {
 address() { sed -n 's/.*listening on //p' "$work/$1.log" | head -1; }
 
 # Starts every stand-in: an Orvel release's admin API (HTTPS, 45 topics), a Kubernetes API
-# that knows the release, and the public cloud's identity service and resource controller
-# that know one instance of it. Writes under $work:
+# that knows the release, the private platform's access management services (at the
+# platform's address, with one team), and the public cloud's identity service and resource
+# controller that know one instance of the release. Writes under $work:
 #   private/     host configuration of the private platform (the host is "tarnix")
 #   public/      host configuration of the public cloud (the host is "hoxa"), logged in with
 #                an expired token that the identity stand-in refreshes
@@ -66,9 +67,12 @@ JSON
   start rcapi --data "$work/account.json" --refresh-token demo-refresh-token
   rc_url=$(address rcapi)
 
+  start iamapi --access-token demo-access-token --team demo-team
+  iam_url=$(address iamapi)
+
   mkdir -p "$work/private" "$work/public" "$work/tarnix"
   echo '{"CloudName": "", "Locale": "en_US"}' >"$work/private/config.json"
-  echo '{"APIEndpoint": "https://127.0.0.1:8443", "cluster-name": "demo"}' >"$work/tarnix/tarnix.json"
+  echo "{\"APIEndpoint\": \"$iam_url\", \"cluster-name\": \"demo\"}" >"$work/tarnix/tarnix.json"
   echo '{"access-token": "demo-access-token", "SSLDisabled": true}' >"$work/tarnix/config.json"
   cat >"$work/kubeconfig" <<YAML
 apiVersion: v1
