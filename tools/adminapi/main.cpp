@@ -1,6 +1,4 @@
 // adminapi: a local stand-in of an Orvel admin API for the demo and for tests.
-//   adminapi [--port N] [--tls] [--cert FILE --key FILE] [--seed N] [--incident-ids]
-//            [--per-page N] [--topic NAME:PARTITIONS]... [--group ID:TOPIC]...
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +12,28 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: adminapi [--port N] [--tls] [--cert FILE --key FILE] [--seed N] [--incident-ids]\n"
+    "                [--per-page N] [--topic NAME:PARTITIONS]... [--group ID:TOPIC]...\n";
+
+constexpr const char* kHelp = R"(
+A local stand-in of an Orvel instance's admin API, keeping its topics, consumer groups and
+configuration in memory. Prints "listening on URL" when it serves, and runs until ended.
+
+  --port N                 port on 127.0.0.1 (default: any free port)
+  --tls                    serve HTTPS, with a self-signed certificate made at start
+  --cert FILE --key FILE   with --tls: present this certificate and key (PEM) instead
+  --seed N                 start with N demo topics and two demo consumer groups
+  --incident-ids           error bodies carry an "incident_id", as the public service's do
+  --per-page N             page size of listings when the request names none (default 20)
+  --topic NAME:PARTITIONS  start with this topic (repeatable)
+  --group ID:TOPIC         start with this consumer group, an offset committed on every
+                           partition of TOPIC (repeatable)
+  --help                   this text
+)";
+
 int Usage() {
-  std::cerr
-      << "usage: adminapi [--port N] [--tls] [--cert FILE --key FILE] [--seed N] "
-         "[--incident-ids] [--per-page N] [--topic NAME:PARTITIONS]... [--group ID:TOPIC]...\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -35,7 +51,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     bool hasValue = i + 1 < argc;
-    if (arg == "--tls") {
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage << kHelp;
+      return 0;
+    } else if (arg == "--tls") {
       options.tls = true;
     } else if (arg == "--incident-ids") {
       options.incidentIds = true;
