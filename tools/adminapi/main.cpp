@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: adminapi [--port N] [--tls] [--cert FILE --key FILE] [--seed N] [--incident-ids]\n"
-    "                [--per-page N] [--topic NAME:PARTITIONS]... [--group ID:TOPIC]...\n";
+    "                [--per-page N] [--topic NAME:PARTITIONS]... [--group ID:TOPIC[:MEMBERS]]...\n";
 
 constexpr const char* kHelp = R"(
 A local stand-in of an Orvel instance's admin API, keeping its topics, consumer groups and
@@ -27,8 +27,9 @@ configuration in memory. Prints "listening on URL" when it serves, and runs unti
   --incident-ids           error bodies carry an "incident_id", as the public service's do
   --per-page N             page size of listings when the request names none (default 20)
   --topic NAME:PARTITIONS  start with this topic (repeatable)
-  --group ID:TOPIC         start with this consumer group, an offset committed on every
-                           partition of TOPIC (repeatable)
+  --group ID:TOPIC[:MEMBERS]
+                           start with this consumer group, an offset committed on every
+                           partition of TOPIC, and MEMBERS members sharing them (repeatable)
   --help                   this text
 )";
 
@@ -42,6 +43,23 @@ std::optional<std::pair<std::string, std::string>> Pair(std::string_view arg) {
   auto colon = arg.rfind(':');
   if (colon == std::string_view::npos || colon == 0 || colon + 1 == arg.size()) return std::nullopt;
   return std::pair{std::string(arg.substr(0, colon)), std::string(arg.substr(colon + 1))};
+}
+
+// "id:topic" or "id:topic:members".
+std::optional<adminapi::Options::GroupFixture> Group(std::string_view arg) {
+  auto first = arg.find(':');
+  if (first == std::string_view::npos || first == 0) return std::nullopt;
+  adminapi::Options::GroupFixture group{.id = std::string(arg.substr(0, first))};
+  std::string_view rest = arg.substr(first + 1);
+  if (auto pair = Pair(rest)) {
+    group.topic = pair->first;
+    group.members = std::atoi(pair->second.c_str());
+    if (group.members < 1) return std::nullopt;
+  } else {
+    group.topic = std::string(rest);
+  }
+  if (group.topic.empty()) return std::nullopt;
+  return group;
 }
 
 }  // namespace
@@ -69,9 +87,9 @@ int main(int argc, char** argv) {
       if (!pair || std::atoi(pair->second.c_str()) < 1) return Usage();
       options.topics.emplace_back(pair->first, std::atoi(pair->second.c_str()));
     } else if (arg == "--group" && hasValue) {
-      auto pair = Pair(argv[++i]);
-      if (!pair) return Usage();
-      options.groups.push_back(*pair);
+      auto group = Group(argv[++i]);
+      if (!group) return Usage();
+      options.groups.push_back(*group);
     } else if (arg == "--cert" && hasValue) {
       options.certFile = argv[++i];
     } else if (arg == "--key" && hasValue) {

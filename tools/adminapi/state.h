@@ -24,6 +24,8 @@ struct Response;
 namespace adminapi {
 
 constexpr int kBrokers = 3;
+// Topics are made this old, their records spread over that time.
+constexpr std::time_t kTopicAge = 7 * 24 * 3600;
 
 struct Partition {
   std::int64_t leader = 0;
