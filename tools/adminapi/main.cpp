@@ -1,6 +1,6 @@
 // adminapi: a local stand-in of an Orvel admin API for the demo and for tests.
 //   adminapi [--port N] [--tls] [--cert FILE --key FILE] [--seed N] [--incident-ids]
-//            [--per-page N] [--topic NAME:PARTITIONS]... [--group ID:TOPIC]...
+//            [--no-certificates] [--per-page N] [--topic NAME:PARTITIONS]... [--group ID:TOPIC]...
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,9 +15,9 @@
 namespace {
 
 int Usage() {
-  std::cerr
-      << "usage: adminapi [--port N] [--tls] [--cert FILE --key FILE] [--seed N] "
-         "[--incident-ids] [--per-page N] [--topic NAME:PARTITIONS]... [--group ID:TOPIC]...\n";
+  std::cerr << "usage: adminapi [--port N] [--tls] [--cert FILE --key FILE] [--seed N] "
+               "[--incident-ids] [--no-certificates] [--per-page N] [--topic NAME:PARTITIONS]... "
+               "[--group ID:TOPIC]...\n";
   return 2;
 }
 
@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
       options.tls = true;
     } else if (arg == "--incident-ids") {
       options.incidentIds = true;
+    } else if (arg == "--no-certificates") {
+      options.certificates = false;
     } else if (arg == "--port" && hasValue) {
       options.port = std::atoi(argv[++i]);
     } else if (arg == "--seed" && hasValue) {
