@@ -118,6 +118,7 @@ struct Server::Impl final : Routes {
     Get("/alive", [](State&, const auto&, auto& res) { res.status = 200; });
     AddTopicRoutes(*this);
     AddGroupRoutes(*this);
+    AddConfigRoutes(*this);
     AddCertificateRoutes(*this);
     AddConnectorRoutes(*this);
 

@@ -62,6 +62,13 @@ struct State {
   std::map<std::string, Topic> topics;
   std::map<std::string, Group> groups;
   std::set<std::int64_t> offlineBrokers;
+  // Broker configuration by precedence: each broker's own dynamic values, the cluster-wide
+  // dynamic defaults, the static configuration of every broker, the built-in defaults.
+  std::map<std::int64_t, std::map<std::string, std::string>> brokerConfigs;
+  std::map<std::string, std::string> clusterConfigs, staticConfigs;
+  // Quotas by entity path: (type, name) pairs, the empty name for the default user or client.
+  std::map<std::vector<std::pair<std::string, std::string>>, std::map<std::string, std::string>>
+      entityConfigs;
   // Bodies of topics already shown, so that a benchmark times the client rather than the
   // stand-in building a large topic again; any change drops them.
   std::map<std::string, std::string> topicBodies;
@@ -100,6 +107,7 @@ class Routes {
 // The resource groups' routes, one file each.
 void AddTopicRoutes(Routes& routes);
 void AddGroupRoutes(Routes& routes);
+void AddConfigRoutes(Routes& routes);
 void AddCertificateRoutes(Routes& routes);
 void AddConnectorRoutes(Routes& routes);
 
