@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: adminapi [--port N] [--tls] [--cert FILE --key FILE] [--seed N] [--incident-ids]\n"
-    "                [--per-page N] [--topic NAME:PARTITIONS]... [--group ID:TOPIC[:MEMBERS]]...\n";
+    "                [--no-certificates] [--per-page N] [--topic NAME:PARTITIONS]... [--group ID:TOPIC[:MEMBERS]]...\n";
 
 constexpr const char* kHelp = R"(
 A local stand-in of an Orvel instance's admin API, keeping its topics, consumer groups and
@@ -25,6 +25,7 @@ configuration in memory. Prints "listening on URL" when it serves, and runs unti
   --cert FILE --key FILE   with --tls: present this certificate and key (PEM) instead
   --seed N                 start with N demo topics and two demo consumer groups
   --incident-ids           error bodies carry an "incident_id", as the public service's do
+  --no-certificates        no cluster certificate: its downloads answer 404
   --per-page N             page size of listings when the request names none (default 20)
   --topic NAME:PARTITIONS  start with this topic (repeatable)
   --group ID:TOPIC[:MEMBERS]
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
       options.tls = true;
     } else if (arg == "--incident-ids") {
       options.incidentIds = true;
+    } else if (arg == "--no-certificates") {
+      options.certificates = false;
     } else if (arg == "--port" && hasValue) {
       options.port = std::atoi(argv[++i]);
     } else if (arg == "--seed" && hasValue) {

@@ -129,6 +129,8 @@ struct Server::Impl final : Routes {
     AddTopicRoutes(*this);
     AddGroupRoutes(*this);
     AddConfigRoutes(*this);
+    AddCertificateRoutes(*this);
+    AddConnectorRoutes(*this);
 
     // Test hooks for the stand-in run alone: recorded requests and injected answers.
     Get("/__requests", [this](State&, const auto&, auto& res) {

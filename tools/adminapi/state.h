@@ -74,6 +74,7 @@ struct State {
   // Bodies of topics already shown, so that a benchmark times the client rather than the
   // stand-in building a large topic again; any change drops them.
   std::map<std::string, std::string> topicBodies;
+  std::string certificatePem;  // made on first download
 
   void AddTopic(const std::string& name, std::int64_t partitions, std::int64_t replication,
                 std::int64_t fill);
@@ -109,5 +110,7 @@ class Routes {
 void AddTopicRoutes(Routes& routes);
 void AddGroupRoutes(Routes& routes);
 void AddConfigRoutes(Routes& routes);
+void AddCertificateRoutes(Routes& routes);
+void AddConnectorRoutes(Routes& routes);
 
 }  // namespace adminapi

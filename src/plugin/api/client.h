@@ -12,6 +12,7 @@
 
 #include "plugin/models/common.h"
 #include "plugin/models/config.h"
+#include "plugin/models/connectors.h"
 #include "plugin/models/groups.h"
 #include "plugin/models/iam.h"
 #include "plugin/models/topics.h"
@@ -113,6 +114,16 @@ class APIClient {
   virtual sdk::Expected<models::IAMServiceAPIKeyDetail> CreateIAMServiceAPIKey(
       const std::string& base, const std::string& name, const std::string& description,
       const std::string& boundTo) = 0;
+
+  // Certificates (api/certificates.cpp): the cluster's certificate as sent, a key store for
+  // the format "jks" (any letter case) and PEM text otherwise.
+  virtual sdk::Expected<std::string> GetCertificate(const std::string& format) = 0;
+
+  // Connector configurations (api/connectors.cpp).
+  virtual sdk::Expected<models::VeskConnectorConfigResponse> CreateVeskSinkConfig(
+      const models::VeskConnectorConfigRequest& request) = 0;
+  virtual sdk::Expected<models::VeskConnectorConfigResponse> CreateVeskSourceConfig(
+      const models::VeskConnectorConfigRequest& request) = 0;
 };
 
 // The admin API's default headers: "Authorization" exactly as given (sent even when empty)
@@ -216,6 +227,13 @@ class apiClient final : public APIClient {
   sdk::Expected<models::IAMServiceAPIKeyDetail> CreateIAMServiceAPIKey(
       const std::string& base, const std::string& name, const std::string& description,
       const std::string& boundTo) override;
+
+  sdk::Expected<std::string> GetCertificate(const std::string& format) override;
+
+  sdk::Expected<models::VeskConnectorConfigResponse> CreateVeskSinkConfig(
+      const models::VeskConnectorConfigRequest& request) override;
+  sdk::Expected<models::VeskConnectorConfigResponse> CreateVeskSourceConfig(
+      const models::VeskConnectorConfigRequest& request) override;
 
  private:
   // The three request shapes every operation is made of:

@@ -79,9 +79,9 @@ std::span<const CommandRow> CommandTable() {
       {GetSchemaAddCommand, NotBuilt},
       {GetSchemaRemoveCommand, NotBuilt},
       {GetSchemaVerifyCommand, NotBuilt},
-      {GetCertificatesCommand, NotBuilt},
-      {GetConnectorConfigVeskSinkCommand, NotBuilt},
-      {GetConnectorConfigVeskSourceCommand, NotBuilt},
+      {GetCertificatesCommand, Bind<Certificates>},
+      {GetConnectorConfigVeskSinkCommand, Bind<ConnectorConfigVeskSink>},
+      {GetConnectorConfigVeskSourceCommand, Bind<ConnectorConfigVeskSource>},
   };
   return table;
 }
