@@ -21,6 +21,22 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr std::chrono::seconds kTimeLimit{30};
+
+// The argument and environment arrays of a spawned program; they point into this object.
+struct SpawnArrays {
+  SpawnArrays(const std::string& program, const std::vector<std::string>& args,
+              const std::map<std::string, std::string>& env)
+      : argStore{program} {
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (const auto& [k, v] : env) envStore.push_back(k + "=" + v);
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+  }
+  std::vector<std::string> argStore, envStore;
+  std::vector<char*> argv, envp;
+};
 }  // namespace
 
 TempHome::TempHome() {
@@ -81,19 +97,11 @@ ProcessResult Run(const std::string& program, const std::vector<std::string>& ar
   for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
     posix_spawn_file_actions_addclose(&actions, fd);
   }
-  std::vector<std::string> argStore{program};
-  argStore.insert(argStore.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envStore;
-  for (const auto& [k, v] : env) envStore.push_back(k + "=" + v);
-  std::vector<char*> envp;
-  for (auto& e : envStore) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  SpawnArrays arrays(program, args, env);
 
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  int rc =
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, arrays.argv.data(), arrays.envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(in[0]);
   close(out[1]);
@@ -262,6 +270,21 @@ ProcessResult RunKubectl(const TempHome& home, const std::vector<std::string>& a
 ProcessResult RunOrvel(const TempHome& home, const std::vector<std::string>& args,
                        const std::string& input) {
   return Run(ORVEL_BINARY, args, home.env, input);
+}
+
+pid_t StartOrvel(const TempHome& home, const std::vector<std::string>& args) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+  }
+  SpawnArrays arrays(ORVEL_BINARY, args, home.env);
+  pid_t pid = -1;
+  int rc =
+      posix_spawn(&pid, ORVEL_BINARY, &actions, nullptr, arrays.argv.data(), arrays.envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot start " + std::string(ORVEL_BINARY));
+  return pid;
 }
 
 }  // namespace testing_orvel

@@ -1,6 +1,8 @@
 // Runs the real orvel executable in a throwaway home and captures what it prints.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -90,5 +92,9 @@ ProcessResult RunKubectl(const TempHome& home, const std::vector<std::string>& a
 // Runs the orvel executable in `home`.
 ProcessResult RunOrvel(const TempHome& home, const std::vector<std::string>& args,
                        const std::string& input = "");
+
+// Starts the orvel executable in `home` with standard input and output on /dev/null and
+// returns at once; the caller waits for it or kills it.
+pid_t StartOrvel(const TempHome& home, const std::vector<std::string>& args);
 
 }  // namespace testing_orvel

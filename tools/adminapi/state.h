@@ -24,6 +24,8 @@ struct Response;
 namespace adminapi {
 
 constexpr int kBrokers = 3;
+// Topics are made this old, their records spread over that time.
+constexpr std::time_t kTopicAge = 7 * 24 * 3600;
 
 struct Partition {
   std::int64_t leader = 0;
@@ -85,6 +87,7 @@ struct State {
   // Bodies of topics already shown, so that a benchmark times the client rather than the
   // stand-in building a large topic again; any change drops them.
   std::map<std::string, std::string> topicBodies;
+  std::string certificatePem;  // made on first download
 
   void AddTopic(const std::string& name, std::int64_t partitions, std::int64_t replication,
                 std::int64_t fill);
@@ -121,5 +124,7 @@ void AddTopicRoutes(Routes& routes);
 void AddGroupRoutes(Routes& routes);
 void AddConfigRoutes(Routes& routes);
 void AddSchemaRoutes(Routes& routes);
+void AddCertificateRoutes(Routes& routes);
+void AddConnectorRoutes(Routes& routes);
 
 }  // namespace adminapi

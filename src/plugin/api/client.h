@@ -13,6 +13,7 @@
 #include "plugin/api/common/result.h"
 #include "plugin/models/common.h"
 #include "plugin/models/config.h"
+#include "plugin/models/connectors.h"
 #include "plugin/models/groups.h"
 #include "plugin/models/iam.h"
 #include "plugin/models/schemas.h"
@@ -128,6 +129,16 @@ class APIClient {
   // The whole schema without a version, else that version.
   virtual void DeleteSchema(const std::string& name, const std::string& version,
                             Result& result) = 0;
+
+  // Certificates (api/certificates.cpp): the cluster's certificate as sent, a key store for
+  // the format "jks" (any letter case) and PEM text otherwise.
+  virtual sdk::Expected<std::string> GetCertificate(const std::string& format) = 0;
+
+  // Connector configurations (api/connectors.cpp).
+  virtual sdk::Expected<models::VeskConnectorConfigResponse> CreateVeskSinkConfig(
+      const models::VeskConnectorConfigRequest& request) = 0;
+  virtual sdk::Expected<models::VeskConnectorConfigResponse> CreateVeskSourceConfig(
+      const models::VeskConnectorConfigRequest& request) = 0;
 };
 
 // The admin API's default headers: "Authorization" exactly as given (sent even when empty)
@@ -236,6 +247,13 @@ class apiClient final : public APIClient {
   void CreateSchemaVersion(const models::NewSchema& schema, bool verify, Result& result) override;
   void ListSchemas(const std::string& name, const std::string& version, Result& result) override;
   void DeleteSchema(const std::string& name, const std::string& version, Result& result) override;
+
+  sdk::Expected<std::string> GetCertificate(const std::string& format) override;
+
+  sdk::Expected<models::VeskConnectorConfigResponse> CreateVeskSinkConfig(
+      const models::VeskConnectorConfigRequest& request) override;
+  sdk::Expected<models::VeskConnectorConfigResponse> CreateVeskSourceConfig(
+      const models::VeskConnectorConfigRequest& request) override;
 
  private:
   // The three request shapes every operation is made of:

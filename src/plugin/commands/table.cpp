@@ -57,10 +57,10 @@ std::span<const CommandRow> CommandTable() {
       {GetTopicUpdateCommand, Bind<TopicUpdate>},
       {GetTopicPartitionSetCommand, Bind<TopicPartitionSet>},
       {GetTopicDeleteRecordsCommand, Bind<TopicDeleteRecords>},
-      {GetGroupsCommand, NotBuilt},
-      {GetGroupCommand, NotBuilt},
-      {GetGroupResetCommand, NotBuilt},
-      {GetGroupDeleteCommand, NotBuilt},
+      {GetGroupsCommand, Bind<Groups>},
+      {GetGroupCommand, Bind<Group>},
+      {GetGroupResetCommand, Bind<GroupReset>},
+      {GetGroupDeleteCommand, Bind<GroupDelete>},
       {GetGeoClustersCommand, NotBuilt},
       {GetGeoClusterCommand, NotBuilt},
       {GetGeoClusterAddCommand, NotBuilt},
@@ -79,9 +79,9 @@ std::span<const CommandRow> CommandTable() {
       {GetSchemaAddCommand, Bind<SchemaAdd>},
       {GetSchemaRemoveCommand, Bind<SchemaRemove>},
       {GetSchemaVerifyCommand, Bind<SchemaVerify>},
-      {GetCertificatesCommand, NotBuilt},
-      {GetConnectorConfigVeskSinkCommand, NotBuilt},
-      {GetConnectorConfigVeskSourceCommand, NotBuilt},
+      {GetCertificatesCommand, Bind<Certificates>},
+      {GetConnectorConfigVeskSinkCommand, Bind<ConnectorConfigVeskSink>},
+      {GetConnectorConfigVeskSourceCommand, Bind<ConnectorConfigVeskSource>},
   };
   return table;
 }

@@ -159,6 +159,30 @@ std::optional<sdk::cli::FlagKind> FieldKindOf(std::string_view flag) {
   return std::nullopt;
 }
 
+std::string FieldText(const Config& config, std::string_view flag) {
+  for (const FlagField& entry : kFlagFields) {
+    if (entry.flag != flag) continue;
+    return std::visit(
+        [&](auto field) -> std::string {
+          const auto& value = config.*field;
+          using T = std::remove_cvref_t<decltype(value)>;
+          if constexpr (std::is_same_v<T, bool>) {
+            return value ? "true" : "false";
+          } else if constexpr (std::is_same_v<T, std::int64_t>) {
+            return std::to_string(value);
+          } else if constexpr (std::is_same_v<T, std::string>) {
+            return value;
+          } else {
+            std::string joined;
+            for (const std::string& item : value) joined += (joined.empty() ? "" : ",") + item;
+            return joined;
+          }
+        },
+        entry.field);
+  }
+  return {};
+}
+
 sdk::Status StorePluginConfig(const Config& config) {
   if (config.store == nullptr) return std::nullopt;
   for (const auto& [key, field] : kStoredFields) {

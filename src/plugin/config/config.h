@@ -100,6 +100,10 @@ Config GetConfig(const sdk::cli::CommandLine& cli, sdk::plugin::PluginConfig& st
 // does.
 std::optional<sdk::cli::FlagKind> FieldKindOf(std::string_view flag);
 
+// The value of the field that the flag named `flag` fills, as text ("true", "1", "a,b"), for
+// logs that show a command's options; empty when no field does.
+std::string FieldText(const Config& config, std::string_view flag);
+
 // Stores Namespace, HelmRelease and APIURL in the store the record was read with; nothing to
 // do when it has none.
 sdk::Status StorePluginConfig(const Config& config);

@@ -57,17 +57,23 @@ Status WriteAtomic(const fs::path& path, std::string_view content, fs::perms mod
   return std::nullopt;
 }
 
-Status EnsureDir(const fs::path& dir) {
+Status EnsureDir(const fs::path& dir, fs::perms mode) {
   std::vector<fs::path> missing;
   std::error_code ec;
-  for (fs::path p = dir; !p.empty() && !fs::exists(p, ec) && !ec; p = p.parent_path()) {
+  fs::path p = dir;
+  for (; !p.empty() && !fs::exists(p, ec) && !ec; p = p.parent_path()) {
     missing.push_back(p);
     if (p == p.parent_path()) break;
   }
+  // The nearest existing ancestor must be a directory to build on.
+  if (!p.empty() && fs::exists(p, ec) && !fs::is_directory(p, ec)) {
+    return SystemError("mkdir", p, ENOTDIR);
+  }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) return SystemError("mkdir", *it, errno);
+    const auto bits = static_cast<mode_t>(mode);
+    if (::mkdir(it->c_str(), bits) != 0 && errno != EEXIST) return SystemError("mkdir", *it, errno);
     // mkdir honours the umask; the mode must not depend on it.
-    if (::chmod(it->c_str(), 0700) != 0) return SystemError("chmod", *it, errno);
+    if (::chmod(it->c_str(), bits) != 0) return SystemError("chmod", *it, errno);
   }
   return std::nullopt;
 }

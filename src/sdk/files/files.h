@@ -17,8 +17,11 @@ constexpr std::filesystem::perms kOwnerReadWrite =
 Status WriteAtomic(const std::filesystem::path& path, std::string_view content,
                    std::filesystem::perms mode = kOwnerReadWrite);
 
-// Creates `dir` and its missing parents with owner-only permissions (0700).
-Status EnsureDir(const std::filesystem::path& dir);
+constexpr std::filesystem::perms kOwnerOnlyDir = std::filesystem::perms::owner_all;
+
+// Creates `dir` and its missing parents with exactly the permission bits `mode` (owner-only,
+// 0700, unless said otherwise), whatever the umask.
+Status EnsureDir(const std::filesystem::path& dir, std::filesystem::perms mode = kOwnerOnlyDir);
 
 // The whole content of `path`; the error names the path and the system's reason.
 Expected<std::string> ReadFile(const std::filesystem::path& path);

@@ -1,5 +1,6 @@
 #include "plugin/commands/connectors/connector_config_vesk_sink.h"
 
+#include "plugin/commands/connectors/vesk_config.h"
 #include "plugin/commands/connectors/vesk_flags.h"
 #include "plugin/commands/definition.h"
 
@@ -21,6 +22,19 @@ sdk::cli::Command GetConnectorConfigVeskSinkCommand(std::string_view ns, std::st
   AppendFlags(command.flags, VeskTLSAndOutputFlags());
   command.privateOnly = true;
   return command;
+}
+
+void ConnectorConfigVeskSink::Run(const sdk::cli::CommandLine& cli) {
+  SetUpConnectorTrace(cli, config_);
+  models::VeskConnectorConfigRequest request = CommonVeskRequest(config_);
+  request.Topics = config_.Topics;
+  request.VeskMessageBuilder = config_.VeskMessageBuilder;
+  request.TimeToLive = config_.TimeToLive;
+  request.Persistent = config_.Persistent;
+  std::vector<std::string> missing = request.ValidateCommonVeskConnectorDetails();
+  if (request.Topics.empty()) missing.push_back("CONNECTOR_VESK_TOPICS_NOT_SPECIFIED");
+  if (!ReadyToSend(ui_, config_.MaxTasks, missing)) return;
+  DeliverVeskConfig(ui_, config_, api_.CreateVeskSinkConfig(request));
 }
 
 }  // namespace orvel

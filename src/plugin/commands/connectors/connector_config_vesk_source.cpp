@@ -1,5 +1,6 @@
 #include "plugin/commands/connectors/connector_config_vesk_source.h"
 
+#include "plugin/commands/connectors/vesk_config.h"
 #include "plugin/commands/connectors/vesk_flags.h"
 #include "plugin/commands/definition.h"
 
@@ -21,6 +22,18 @@ sdk::cli::Command GetConnectorConfigVeskSourceCommand(std::string_view ns,
   AppendFlags(command.flags, VeskTLSAndOutputFlags());
   command.privateOnly = true;
   return command;
+}
+
+void ConnectorConfigVeskSource::Run(const sdk::cli::CommandLine& cli) {
+  SetUpConnectorTrace(cli, config_);
+  models::VeskConnectorConfigRequest request = CommonVeskRequest(config_);
+  request.Topic = config_.Topic;
+  request.VeskRecordBuilder = config_.VeskRecordBuilder;
+  request.RecordKeyHeader = config_.RecordKeyHeader;
+  std::vector<std::string> missing = request.ValidateCommonVeskConnectorDetails();
+  if (request.Topic.empty()) missing.push_back("CONNECTOR_TOPIC_NOT_SPECIFIED");
+  if (!ReadyToSend(ui_, config_.MaxTasks, missing)) return;
+  DeliverVeskConfig(ui_, config_, api_.CreateVeskSourceConfig(request));
 }
 
 }  // namespace orvel

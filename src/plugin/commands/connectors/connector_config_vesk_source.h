@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "plugin/commands/command.h"
 #include "sdk/cli/cli.h"
 
 namespace orvel {
@@ -11,5 +12,11 @@ namespace orvel {
 // `cliName`.
 sdk::cli::Command GetConnectorConfigVeskSourceCommand(std::string_view ns,
                                                       std::string_view cliName);
+
+class ConnectorConfigVeskSource : public AdminCommand {
+ public:
+  using AdminCommand::AdminCommand;
+  void Run(const sdk::cli::CommandLine& cli);
+};
 
 }  // namespace orvel

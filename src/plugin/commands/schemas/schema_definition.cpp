@@ -78,13 +78,7 @@ sdk::Expected<std::string> ReadDefinition(const std::string& file) {
 
 SchemaSettings StartSchemaCommand(const sdk::cli::CommandLine& cli, std::string_view command,
                                   const config::Config& config) {
-  StartTrace(cli, command, config.Trace,
-             {{"name", config.Name},
-              {"file", config.File},
-              {"version", config.Version},
-              {"trace", config.Trace},
-              {"i", FlagText(config.Interactive)},
-              {"create", FlagText(config.Create)}});
+  SetUpTrace(cli, config, command, {"name", "file", "version", "trace", "i", "create"});
   return {config.Name, config.Version, config.File, config.Create};
 }
 

@@ -21,11 +21,7 @@ sdk::cli::Command GetSchemaRemoveCommand(std::string_view ns, std::string_view c
 }
 
 void SchemaRemove::Run(const sdk::cli::CommandLine& cli) {
-  StartTrace(cli, "schema-remove", config_.Trace,
-             {{"name", config_.Name},
-              {"id", config_.Id},
-              {"trace", config_.Trace},
-              {"force", FlagText(config_.Force)}});
+  SetUpTrace(cli, config_, "schema-remove", {"name", "id", "trace", "force"});
   // An empty name would address the registry itself, so it counts as missing.
   std::string name = config_.Name;
   if (!cli.IsSet("name") && cli.Args().size() == 1) {

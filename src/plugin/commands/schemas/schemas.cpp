@@ -39,12 +39,8 @@ sdk::cli::Command GetSchemasCommand(std::string_view ns, std::string_view cliNam
 }
 
 void Schemas::Run(const sdk::cli::CommandLine& cli) {
-  StartTrace(cli, "schemas", config_.Trace,
-             {{"name", config_.Name},
-              {"version", config_.Version},
-              {"json", FlagText(config_.Json)},
-              {"trace", config_.Trace}});
-  ovlog::Infof("JSON output requested : %s", FlagText(config_.Json));
+  SetUpTrace(cli, config_, "schemas", {"name", "version", "json", "trace"});
+  ovlog::Infof("JSON output requested : %s", config::FieldText(config_, "json"));
   std::string name = config_.Name;
   if (name.empty() && cli.Args().size() == 1) {
     name = cli.Args().front();

@@ -5,14 +5,14 @@
 
 namespace orvel {
 
-void StartTrace(const sdk::cli::CommandLine& cli, std::string_view command, std::string_view level,
-                const std::vector<TracedFlag>& flags) {
-  ovlog::SetModule(command);
+void SetUpTrace(const sdk::cli::CommandLine& cli, const config::Config& config,
+                std::string_view module, const std::vector<std::string>& flags) {
   std::vector<ovlog::TraceFlag> shown;
-  for (const auto& [name, value] : flags) shown.push_back({name, value, cli.IsSet(name)});
-  ovlog::ConfigureTrace(command, level, shown, api::CurrentTrace());
+  for (const std::string& flag : flags) {
+    shown.push_back({flag, config::FieldText(config, flag), cli.IsSet(flag)});
+  }
+  ovlog::SetModule(module);
+  ovlog::ConfigureTrace(cli.command().name, config.Trace, shown, api::CurrentTrace());
 }
-
-const char* FlagText(bool value) { return value ? "true" : "false"; }
 
 }  // namespace orvel
