@@ -118,6 +118,7 @@ struct Server::Impl final : Routes {
     Get("/alive", [](State&, const auto&, auto& res) { res.status = 200; });
     AddTopicRoutes(*this);
     AddGroupRoutes(*this);
+    AddGeoRoutes(*this);
 
     // Test hooks for the stand-in run alone: recorded requests and injected answers.
     Get("/__requests", [this](State&, const auto&, auto& res) {

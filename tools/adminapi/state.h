@@ -50,6 +50,18 @@ struct Group {
   std::string State() const { return members.empty() ? "Empty" : "Stable"; }
 };
 
+// A geo-replicator copies one origin topic to a destination cluster.
+struct GeoReplicator {
+  std::string status;  // "RUNNING" or "PAUSED"
+  std::string originTopic, destinationTopic;
+};
+
+struct GeoCluster {
+  std::string name, apiAddress;
+  bool skipSslValidation = false;
+  std::map<std::string, GeoReplicator> replicators;  // by name
+};
+
 // An answer that ends a handler early: the service's error body with this status.
 struct Reply {
   int status;
@@ -62,6 +74,9 @@ struct State {
   std::map<std::string, Topic> topics;
   std::map<std::string, Group> groups;
   std::set<std::int64_t> offlineBrokers;
+  std::map<std::string, GeoCluster> geoClusters;  // destinations by ID
+  std::int64_t geoClustersAdded = 0;              // numbers the IDs
+  std::map<std::string, std::string> apiKeys;     // keys issued by this cluster, by label
   // Bodies of topics already shown, so that a benchmark times the client rather than the
   // stand-in building a large topic again; any change drops them.
   std::map<std::string, std::string> topicBodies;
@@ -99,5 +114,6 @@ class Routes {
 // The resource groups' routes, one file each.
 void AddTopicRoutes(Routes& routes);
 void AddGroupRoutes(Routes& routes);
+void AddGeoRoutes(Routes& routes);
 
 }  // namespace adminapi
