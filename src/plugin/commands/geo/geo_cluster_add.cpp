@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "plugin/api/new_client.h"
 #include "plugin/commands/definition.h"
 #include "plugin/commands/geo/geo_steps.h"
 #include "plugin/commands/skeleton.h"
@@ -93,15 +94,6 @@ bool isHTTPAddress(std::string_view url) {
   return validHostPort(authority);
 }
 
-// A server may quote what it was sent; the key must not reach the terminal that way.
-sdk::Error withoutKey(sdk::Error err, const std::string& key) {
-  for (std::size_t at = err.message.find(key); at != std::string::npos;
-       at = err.message.find(key, at + sdk::trace::kPrivateDataHidden.size())) {
-    err.message.replace(at, key.size(), sdk::trace::kPrivateDataHidden);
-  }
-  return err;
-}
-
 }  // namespace
 
 sdk::cli::Command GetGeoClusterAddCommand(std::string_view ns, std::string_view cliName) {
@@ -126,9 +118,16 @@ void GeoClusterAdd::Run(const sdk::cli::CommandLine&) {
     return ui_.FailedUsage(T("GEOCLUSTER-ADD_ARG_RESTAPI_INVALID_URL"));
   }
   if (!FlagGiven(ui_, config_.RestApiKey, "GEOCLUSTER-ADD_ARG_RESTAPI_KEY_REQUIRED")) return;
+  // The key is the destination's credential. A server may quote it back anywhere (its error
+  // message, a body), where the masking by member name cannot see it.
+  if (auto* trace = api::CurrentTrace()) trace->HideEverywhere(config_.RestApiKey);
   auto added = api_.AddGeoCluster(config_.Name, config_.RestApiUrl, config_.RestApiKey,
                                   config_.SkipSslValidation, config_.Json);
-  if (!added) added = withoutKey(added.error(), config_.RestApiKey);
+  if (!added) {
+    sdk::Error err = added.error();
+    err.message = sdk::trace::HideValue(err.message, config_.RestApiKey);
+    added = err;
+  }
   ShowFetched(ui_, added, config_.Json,
               [this](const std::string& id) { ui_.Say(T("GEOCLUSTER-ADD_SUCCESS"), id); });
 }
