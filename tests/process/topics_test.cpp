@@ -1,11 +1,13 @@
-// `ov topics` as the host runs it: the real executable against the admin API stand-in, with
-// answers on standard input and the exit status of a missing private configuration. What
-// the commands print for each answer is tested in-process (tests/unit/commands).
+// The topic commands as the host runs them: the real executable against the admin API
+// stand-in, with answers on standard input, the exit status of a missing private
+// configuration, and changes that the stand-in keeps or refuses. What the commands print for
+// each answer is tested in-process (tests/unit/commands).
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <nlohmann/json.hpp>
 
@@ -83,6 +85,91 @@ TEST_F(TopicsTest, StoredAddressWithoutPrivateConfigurationEndsWithStatusOne) {
     EXPECT_EQ(r.out, "");
   }
   EXPECT_TRUE(Requests().empty());
+}
+
+// The offset a reset to the earliest record would move to, per partition of demo-topic-1,
+// as the stand-in previews it for a group.
+std::string EarliestOffsets(const std::string& url) {
+  httplib::Client client(url);
+  auto res = client.Patch("/admin/consumergroups/demo-group-idle",
+                          R"({"topic":"demo-topic-1","mode":"earliest"})", "application/json");
+  if (!res) return "no answer";
+  std::string offsets;
+  for (const json& r : json::parse(res->body))
+    offsets += std::to_string(r["offset"].get<int>()) + " ";
+  return offsets;
+}
+
+TEST_F(TopicsTest, ChangesAreKeptByTheStandIn) {
+  Start(3);
+  Private();
+  auto run = [this](const std::vector<std::string>& args, const std::string& input = "") {
+    auto r = RunOrvel(home_, args, input);
+    EXPECT_EQ(r.err, "") << testing::PrintToString(args);
+    return r.out;
+  };
+  EXPECT_EQ(run({"topic-create", "new", "-p", "2", "-r", "2", "-c", "retention.ms=1000"}),
+            "Created topic new\nOK\n");
+  EXPECT_NE(run({"topics"}).find("\nnew   \n"), std::string::npos);
+  std::string shown = run({"topic", "new"});
+  EXPECT_NE(shown.find("new          false       2                 2   \n"), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("retention.ms   1000   \n"), std::string::npos) << shown;
+
+  run({"topic-update", "new", "-c", "cleanup.policy=compact"});
+  run({"topic-update", "new", "-c", "retention.ms", "--default"});
+  shown = run({"topic", "new"});
+  EXPECT_NE(shown.find("cleanup.policy   compact   \nOK\n"), std::string::npos) << shown;
+
+  EXPECT_EQ(run({"topic-partitions-set", "new", "-p", "3", "-a", "2=2:0"}),
+            "Updated topic new\nOK\n");
+  shown = run({"topic", "new"});
+  EXPECT_NE(shown.find("\n2              2        [2 0]      [2 0]   \n"), std::string::npos)
+      << shown;
+
+  EXPECT_EQ(run({"topic-delete", "new"}, "y\n"),
+            "Really delete topic 'new'? [y/N]> y\nTopic new deleted successfully\nOK\n");
+  auto gone = RunOrvel(home_, {"topic", "new"});
+  EXPECT_NE(gone.err.find("Topic 'new' does not exist."), std::string::npos) << gone.err;
+
+  // Records below an offset go; partitions left out keep theirs.
+  EXPECT_EQ(EarliestOffsets(server_->URL()), "0 0 0 ");
+  EXPECT_EQ(run({"topic-delete-records", "demo-topic-1", "-p", "0:100;2:159"}, "yes\n"),
+            "Really delete records from topic 'demo-topic-1'? [y/N]> yes\n"
+            "Deleted records on topic demo-topic-1\nOK\n");
+  EXPECT_EQ(EarliestOffsets(server_->URL()), "100 0 159 ");
+}
+
+TEST_F(TopicsTest, StandInRefusesWhatTheServiceWouldAndChangesNothing) {
+  Start(3);
+  Private();
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"topic-create", "demo-topic-1"}, "Status code: 409. Topic 'demo-topic-1' already exists."},
+      {{"topic-partitions-set", "demo-topic-1", "-p", "3"},
+       "Status code: 422. Topic 'demo-topic-1' already has 3 partitions; the new count must be "
+       "greater."},
+      {{"topic-partitions-set", "demo-topic-1", "-p", "5", "-a", "3=0:1;4=0:7"},
+       "Status code: 422. Invalid replica assignment for partition 4."},
+      {{"topic-update", "nope", "-c", "retention.ms=1"},
+       "Status code: 404. Topic 'nope' does not exist."},
+      {{"topic-delete-records", "demo-topic-1", "-f", "-p", "0:10;1:149"},
+       "Status code: 422. Offset 149 is out of range for partition 1 (end 148)."},
+      {{"topic-delete", "nope", "-f"}, "Status code: 404. Topic 'nope' does not exist."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    auto r = RunOrvel(home_, c.args);
+    EXPECT_EQ(r.err, "FAILED\nOrvel API request failed:\nError response from server. " + c.message +
+                         "\n\n");
+    EXPECT_EQ(r.out, "");
+  }
+  std::string shown = RunOrvel(home_, {"topic", "demo-topic-1"}).out;
+  EXPECT_NE(shown.find("demo-topic-1   false       3                 3   \n"), std::string::npos)
+      << shown;
+  EXPECT_EQ(EarliestOffsets(server_->URL()), "0 0 0 ");
 }
 
 }  // namespace

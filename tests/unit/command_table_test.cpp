@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/commands/config/config_keys.h"
+#include "plugin/commands/config_options.h"
 #include "plugin/config/config.h"
 #include "plugin/i18n/i18n.h"
 
@@ -241,11 +241,11 @@ TEST_F(Registry, EveryRowIsBoundAndEveryFlagFillsAFieldOfItsKind) {
 }
 
 TEST(ConfigKeys, HelpListingAndTopicKeysByMode) {
-  EXPECT_EQ(UsageConfigKeys(kEntityKeys),
+  EXPECT_EQ(usageConfigKeys(kEntityKeys),
             "\n\t\t\trequest_percentage\n\t\t\tproducer_byte_rate\n\t\t\tconsumer_byte_rate");
-  EXPECT_EQ(UsageConfigKeys({}), "");
-  EXPECT_THAT(TopicConfigKeys("hoxa"), ElementsAreArray(kPublicTopicKeys));
-  EXPECT_THAT(TopicConfigKeys("Hoxa"), ElementsAreArray(kPrivateTopicKeys));
+  EXPECT_EQ(usageConfigKeys({}), "");
+  EXPECT_THAT(topicConfigKeys("hoxa"), ElementsAreArray(kPublicTopicKeys));
+  EXPECT_THAT(topicConfigKeys("Hoxa"), ElementsAreArray(kPrivateTopicKeys));
 }
 
 }  // namespace

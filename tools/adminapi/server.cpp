@@ -119,6 +119,7 @@ struct Server::Impl final : Routes {
     AddTopicRoutes(*this);
     AddGroupRoutes(*this);
     AddGeoRoutes(*this);
+    AddConfigRoutes(*this);
 
     // Test hooks for the stand-in run alone: recorded requests and injected answers.
     Get("/__requests", [this](State&, const auto&, auto& res) {

@@ -77,6 +77,13 @@ struct State {
   std::map<std::string, GeoCluster> geoClusters;  // destinations by ID
   std::int64_t geoClustersAdded = 0;              // numbers the IDs
   std::map<std::string, std::string> apiKeys;     // keys issued by this cluster, by label
+  // Broker configuration by precedence: each broker's own dynamic values, the cluster-wide
+  // dynamic defaults, the static configuration of every broker, the built-in defaults.
+  std::map<std::int64_t, std::map<std::string, std::string>> brokerConfigs;
+  std::map<std::string, std::string> clusterConfigs, staticConfigs;
+  // Quotas by entity path: (type, name) pairs, the empty name for the default user or client.
+  std::map<std::vector<std::pair<std::string, std::string>>, std::map<std::string, std::string>>
+      entityConfigs;
   // Bodies of topics already shown, so that a benchmark times the client rather than the
   // stand-in building a large topic again; any change drops them.
   std::map<std::string, std::string> topicBodies;
@@ -115,5 +122,6 @@ class Routes {
 void AddTopicRoutes(Routes& routes);
 void AddGroupRoutes(Routes& routes);
 void AddGeoRoutes(Routes& routes);
+void AddConfigRoutes(Routes& routes);
 
 }  // namespace adminapi

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <regex>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -73,29 +75,45 @@ void CreateTopic(State& s, const httplib::Request& req, httplib::Response& res) 
   res.status = 202;
 }
 
+// A broker list that the cluster can hold: known, distinct brokers.
+void CheckBrokers(std::int64_t partition, const std::vector<std::int64_t>& brokers) {
+  std::set<std::int64_t> seen;
+  for (std::int64_t b : brokers) {
+    if (b < 0 || b >= kBrokers || !seen.insert(b).second) {
+      throw Reply{422, fmt::format("Invalid replica assignment for partition {}.", partition)};
+    }
+  }
+}
+
+// Every check comes first, so that a refused request leaves the topic as it was.
 void UpdateTopic(State& s, const std::string& name, const httplib::Request& req,
                  httplib::Response& res) {
   Topic& t = s.FindTopic(name);
   json body = ParseBody(req);
-  std::int64_t count = body.value("new_total_partition_count", 0);
-  if (count != 0) {
-    auto current = static_cast<std::int64_t>(t.partitions.size());
-    if (count <= current) {
-      throw Reply{
-          422, fmt::format("Topic '{}' already has {} partitions; the new count must be greater.",
-                           name, current)};
-    }
-    for (std::int64_t p = current; p < count; ++p)
-      t.partitions.push_back(State::NewPartition(t, p, 0));
-    for (const json& a : body.value("replica_assignments", json::array())) {
-      std::int64_t id = a.value("id", -1);
-      if (id < current || id >= count)
-        throw Reply{422, fmt::format("Partition {} is not a new partition.", id)};
-      Partition& p = t.partitions[id];
-      p.leader = a["brokers"].value("leader", 0);
-      p.replicas = {p.leader};
-      for (const json& r : a["brokers"].value("replicas", json::array()))
-        p.replicas.push_back(r.get<std::int64_t>());
+  const auto current = static_cast<std::int64_t>(t.partitions.size());
+  const std::int64_t count = body.value("new_total_partition_count", current);
+  if (count <= current && body.contains("new_total_partition_count")) {
+    throw Reply{422,
+                fmt::format("Topic '{}' already has {} partitions; the new count must be greater.",
+                            name, current)};
+  }
+  std::map<std::int64_t, std::vector<std::int64_t>> assigned;
+  for (const json& a : body.value("replica_assignments", json::array())) {
+    std::int64_t id = a.value("id", -1);
+    if (id < current || id >= count)
+      throw Reply{422, fmt::format("Partition {} is not a new partition.", id)};
+    std::vector<std::int64_t> brokers = {a["brokers"].value("leader", 0)};
+    for (const json& r : a["brokers"].value("replicas", json::array()))
+      brokers.push_back(r.get<std::int64_t>());
+    CheckBrokers(id, brokers);
+    assigned[id] = std::move(brokers);
+  }
+
+  for (std::int64_t p = current; p < count; ++p) {
+    t.partitions.push_back(State::NewPartition(t, p, 0));
+    if (auto a = assigned.find(p); a != assigned.end()) {
+      t.partitions.back().leader = a->second.front();
+      t.partitions.back().replicas = a->second;
     }
   }
   for (const json& c : body.value("configs", json::array())) {
@@ -109,17 +127,28 @@ void UpdateTopic(State& s, const std::string& name, const httplib::Request& req,
   res.status = 202;
 }
 
+// Records below each offset go; an offset past the partition's end is refused, and so is the
+// whole request with it.
 void DeleteRecords(State& s, const std::string& name, const httplib::Request& req,
                    httplib::Response& res) {
   Topic& t = s.FindTopic(name);
   json body = ParseBody(req);
+  std::map<std::int64_t, std::int64_t> before;
   for (const json& r : body.value("records_to_delete", json::array())) {
     std::int64_t id = r.value("partition", -1);
     if (id < 0 || id >= static_cast<std::int64_t>(t.partitions.size())) {
       throw Reply{422, fmt::format("Partition {} does not exist in topic '{}'.", id, name)};
     }
+    std::int64_t offset = r.value("before_offset", 0);
+    if (offset < 0 || offset > t.partitions[id].end) {
+      throw Reply{422, fmt::format("Offset {} is out of range for partition {} (end {}).", offset,
+                                   id, t.partitions[id].end)};
+    }
+    before[id] = offset;
+  }
+  for (const auto& [id, offset] : before) {
     Partition& p = t.partitions[id];
-    p.start = std::clamp<std::int64_t>(r.value("before_offset", 0), p.start, p.end);
+    p.start = std::max(p.start, offset);
   }
   res.status = 202;
 }

@@ -1,4 +1,4 @@
-// `ov topics` and `ov topic` run in-process against stubbed admin API answers.
+// The topic commands run in-process against stubbed admin API answers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command_fixture.h"
+#include "config_test_support.h"
 #include "sdk/terminal/color.h"
 
 namespace testing_orvel {
@@ -283,6 +284,317 @@ TEST_F(TopicsTest, CommandBeforeInitIsAConfigurationProblem) {
       << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(http.Requests().empty());
+}
+
+// The topic changes. Every change is answered 202 with no body, as the admin API does.
+class TopicChangesTest : public CommandTest {
+ protected:
+  TopicChangesTest() {
+    for (const char* method : {"POST", "PATCH", "DELETE"}) {
+      for (const char* path : {"/admin/topics", "/admin/topics/t", "/admin/topics/t/records"}) {
+        http.Register(method, path, StubResponse{.status = 202});
+      }
+    }
+  }
+  void Mode(bool isPublic) {
+    if (isPublic) return PublicMode();
+    HostConfig({{"CloudName", ""}});
+  }
+  // The requests made since the last call, one "METHOD PATH BODY" line each.
+  std::string Sent() {
+    std::string text;
+    for (; seen_ < http.Requests().size(); ++seen_) {
+      const StubRequest& r = http.Requests()[seen_];
+      text += r.method + " " + r.path + " " + r.body.value_or("<no body>") + "\n";
+    }
+    return text;
+  }
+
+ private:
+  std::size_t seen_ = 0;
+};
+
+// Colours on for one test.
+struct Colours {
+  Colours() { sdk::terminal::SetColorsEnabled(true); }
+  ~Colours() { sdk::terminal::SetColorsEnabled(false); }
+};
+
+std::string Failure(const std::string& message) { return "FAILED\n" + message + "\n\n"; }
+
+const std::string kReplicaError =
+    "A replica assignment could not be parsed. An assignment should be in the form "
+    "'PARTITION_ID=BROKER_ID:BROKER_ID:...' where all partition ids and broker ids are integers";
+std::string OffsetError(const std::string& given) {
+  return "Parsing partition-offset option failed.\n" + given +
+         "\nPartition offset value must have format PARTITION:OFFSET or "
+         "PARTITION1:OFFSET1,PARTITION2:OFFSET2,PARTITION3:OFFSET3 where each PARTITION and "
+         "OFFSET is an integer value.";
+}
+std::string KeyError(const std::string& option, const std::string& key, const std::string& cli,
+                     const std::string& command) {
+  return "Parsing configuration option failed.\n" + option + "\nConfiguration key '" + key +
+         "' is not valid. See '" + cli + " ov help " + command +
+         "' for a list of valid configuration keys.";
+}
+
+TEST_F(TopicChangesTest, EachCommandSendsItsRequest) {
+  struct Case {
+    bool isPublic;
+    std::vector<std::string> args;
+    std::string request;
+    std::string done;
+  } cases[] = {
+      {false, {"topic-create", "t"}, R"(POST /admin/topics {"name":"t"})", "Created topic t"},
+      {false,
+       {"topic-create", "--name", "t", "-p", "3", "-r", "2", "-c",
+        "retention.ms=1000;cleanup.policy=compact", "--config", "compression.type=gzip"},
+       R"(POST /admin/topics {"name":"t","partition_count":3,"replication_factor":2,)"
+       R"("configs":[{"name":"cleanup.policy","value":"compact"},)"
+       R"({"name":"compression.type","value":"gzip"},{"name":"retention.ms","value":"1000"}]})",
+       "Created topic t"},
+      {false,
+       {"topic-create", "t", "-r", "-1"},  // the admin API judges the factor
+       R"(POST /admin/topics {"name":"t","replication_factor":-1})",
+       "Created topic t"},
+      {true,
+       {"topic-create", "t", "--partitions", "2", "-c", "segment.ms=60000"},
+       R"(POST /admin/topics {"name":"t","partition_count":2,)"
+       R"("configs":[{"name":"segment.ms","value":"60000"}]})",
+       "Created topic t"},
+      {false,
+       {"topic-update", "t", "-c", "retention.ms=;cleanup.policy=delete"},
+       R"(PATCH /admin/topics/t {"configs":[{"name":"cleanup.policy","value":"delete"},)"
+       R"({"name":"retention.ms"}]})",
+       "Updated topic t"},
+      {true,
+       {"topic-update", "-n", "t", "--default", "-c", "retention.ms=5;segment.ms"},
+       R"(PATCH /admin/topics/t {"configs":[{"name":"retention.ms","reset_to_default":true},)"
+       R"({"name":"segment.ms","reset_to_default":true}]})",
+       "Updated topic t"},
+      {false,
+       {"topic-partitions-set", "t", "-p", "4"},
+       R"(PATCH /admin/topics/t {"new_total_partition_count":4})",
+       "Updated topic t"},
+      {true,
+       {"topic-partitions-set", "t", "--partitions", "6"},
+       R"(PATCH /admin/topics/t {"new_total_partition_count":6})",
+       "Updated topic t"},
+      {false,
+       {"topic-delete-records", "t", "-p", "1:20;0:10", "--force"},
+       R"(DELETE /admin/topics/t/records {"records_to_delete":[{"partition":0,"before_offset":10},)"
+       R"({"partition":1,"before_offset":20}]})",
+       "Deleted records on topic t"},
+      {true,
+       {"topic-delete", "--name", "t", "-f", "other"},
+       "DELETE /admin/topics/t <no body>",
+       "Topic t deleted successfully"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Mode(c.isPublic);
+    auto r = Run(c.args);
+    EXPECT_EQ(Sent(), c.request + "\n");
+    EXPECT_EQ(r.out, c.done + "\nOK\n");
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST_F(TopicChangesTest, BadInputGetsItsMessageAndSendsNothing) {
+  const std::string nameRequired =
+      "Topic name is required. Please specify the topic name, with or without a preceding "
+      "'--name' flag.";
+  const std::string positive = "Incorrect Usage: [-p|--partitions] has to be a positive integer.";
+  const std::string partitionsRequired =
+      "The number of partitions is required. Please provide a partition value greater than 0 "
+      "with a preceding '-p' or '--partitions' flag.";
+  const std::string format = "\nConfiguration value must have format KEY=VALUE.";
+  struct Case {
+    bool isPublic;
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {false, {"topic-create"}, nameRequired},
+      {false, {"topic-create", "--name", "", "-p", "2"}, nameRequired},
+      {false, {"topic-create", "t", "-p", "0"}, positive},
+      {true, {"topic-create", "t", "--partitions", "-3"}, positive},
+      {false,
+       {"topic-create", "t", "-c", "retention.ms"},
+       "Parsing configuration option failed.\nretention.ms" + format},
+      {false,
+       {"topic-create", "t", "-c", "retention.ms=1", "-c", "segment.ms=1;"},
+       "Parsing configuration option failed.\nsegment.ms=1;" + format},
+      {false,
+       {"topic-create", "t", "-c", "colour=blue"},
+       KeyError("colour=blue", "colour", "tarnix", "topic-create")},
+      {true,
+       {"topic-create", "t", "-c", "retention.ms=1;compression.type=gzip"},
+       KeyError("retention.ms=1;compression.type=gzip", "compression.type", "hoxa",
+                "topic-create")},
+      {false, {"topic-update", "t"}, "At least one configuration option is required."},
+      {false, {"topic-update", "t", "--default"}, "At least one configuration option is required."},
+      {false,
+       {"topic-update", "t", "-c", "retention.ms"},
+       "Parsing configuration option failed.\nretention.ms" + format},
+      {true,
+       {"topic-update", "t", "-d", "-c", "retention.ms;"},
+       KeyError("retention.ms;", "", "hoxa", "topic-update")},
+      {false, {"topic-update", "-c", "retention.ms=1"}, nameRequired},
+      {false, {"topic-partitions-set", "t"}, partitionsRequired},
+      {true, {"topic-partitions-set", "t", "-p", "0"}, partitionsRequired},
+      {false, {"topic-partitions-set", "-p", "3"}, nameRequired},
+      {false, {"topic-delete-records", "t", "--force"}, OffsetError("[]")},
+      {false, {"topic-delete-records", "-p", "0:1", "--force"}, nameRequired},
+      {true, {"topic-delete", "-f"}, nameRequired},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Mode(c.isPublic);
+    auto r = Run(c.args);
+    EXPECT_EQ(r.err, Failure(c.message));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Sent(), "");
+  }
+}
+
+TEST_F(TopicChangesTest, FlagsThePublicCloudDoesNotOffer) {
+  PublicMode();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"topic-create", "t", "-r", "3"},
+        std::vector<std::string>{"topic-partitions-set", "t", "-p", "4", "-a", "3=0"}}) {
+    SCOPED_TRACE(args[0]);
+    auto r = Run(args);
+    EXPECT_EQ(r.out.rfind("Incorrect Usage: ", 0), 0u) << r.out;
+    EXPECT_EQ(Sent(), "");
+  }
+}
+
+// Replica assignments and partition offsets: what is sent, or the message and nothing sent.
+TEST_F(TopicChangesTest, PartitionOptionSyntax) {
+  const std::string set = "PATCH /admin/topics/t {\"new_total_partition_count\":8,";
+  const std::string del = "DELETE /admin/topics/t/records {\"records_to_delete\":";
+  struct Case {
+    std::vector<std::string> args;
+    std::string sent;  // empty: `error` is shown
+    std::string error = {};
+  } cases[] = {
+      {{"topic-partitions-set", "t", "-p", "8", "-a", "3=1:2:0"},
+       set + R"("replica_assignments":[{"id":3,"brokers":{"leader":1,"replicas":[2,0]}}]})"},
+      {{"topic-partitions-set", "t", "-p", "8", "-a", "3=1"},
+       set + R"("replica_assignments":[{"id":3,"brokers":{"leader":1,"replicas":[]}}]})"},
+      {{"topic-partitions-set", "t", "-p", "8", "-a", "4=0:1;3=2", "-a", "4=1:0"},
+       set + R"("replica_assignments":[{"id":3,"brokers":{"leader":2,"replicas":[]}},)"
+             R"({"id":4,"brokers":{"leader":1,"replicas":[0]}}]})"},
+      {{"topic-partitions-set", "t", "-p", "8", "-a", "3=x"}, "", kReplicaError},
+      {{"topic-partitions-set", "t", "-p", "8", "-a", "3="}, "", kReplicaError},
+      {{"topic-partitions-set", "t", "-p", "8", "-a", "3=1:"}, "", kReplicaError},
+      {{"topic-partitions-set", "t", "-p", "8", "-a", "x=1"}, "", kReplicaError},
+      {{"topic-partitions-set", "t", "-p", "8", "-a", "3=1=2"}, "", kReplicaError},
+      {{"topic-partitions-set", "t", "-p", "8", "-a", "3=1;"}, "", kReplicaError},
+      {{"topic-partitions-set", "t", "-p", "8", "-a", "3:1"}, "", kReplicaError},
+      {{"topic-delete-records", "t", "-f", "-p", "2:50", "--partition-offset", "0:10"},
+       del + R"([{"partition":0,"before_offset":10},{"partition":2,"before_offset":50}]})"},
+      {{"topic-delete-records", "t", "-f", "-p", "0:5;0:7"},
+       del + R"([{"partition":0,"before_offset":7}]})"},
+      {{"topic-delete-records", "t", "-f", "-p", "0:10;1:x", "-p", "2:3"},
+       "",
+       OffsetError("[0:10;1:x 2:3]")},
+      {{"topic-delete-records", "t", "-f", "-p", "0:10,1:20"}, "", OffsetError("[0:10,1:20]")},
+      {{"topic-delete-records", "t", "-f", "-p", "0"}, "", OffsetError("[0]")},
+      {{"topic-delete-records", "t", "-f", "-p", "0:1:2"}, "", OffsetError("[0:1:2]")},
+      {{"topic-delete-records", "t", "-f", "-p", "0:10;"}, "", OffsetError("[0:10;]")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    auto r = Run(c.args);
+    if (c.sent.empty()) {
+      EXPECT_EQ(r.err, Failure(c.error));
+      EXPECT_EQ(Sent(), "");
+    } else {
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(Sent(), c.sent + "\n");
+    }
+  }
+}
+
+TEST_F(TopicChangesTest, DeletionsAskFirst) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    bool goesAhead;
+  } cases[] = {
+      {{"topic-delete", "t"}, "y\n", true},
+      {{"topic-delete", "t"}, "yes\n", true},
+      {{"topic-delete", "t"}, "\n", false},
+      {{"topic-delete", "t"}, "n\n", false},
+      {{"topic-delete", "t"}, "", false},  // unreadable answer
+      {{"topic-delete-records", "t", "-p", "0:1"}, "y\n", true},
+      {{"topic-delete-records", "t", "-p", "0:1"}, "\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args) + " '" + c.input + "'");
+    const bool records = c.args[0] == "topic-delete-records";
+    auto r = Run(c.args, c.input);
+    const std::string question =
+        records ? "Really delete records from topic 't'? [y/N]" : "Really delete topic 't'? [y/N]";
+    EXPECT_EQ(r.out.rfind(question, 0), 0u) << r.out;
+    EXPECT_EQ(Sent().empty(), !c.goesAhead);
+    const std::string after =
+        records ? "Deleted records on topic t\nOK\n" : "Topic t deleted successfully\nOK\n";
+    const std::string canceled = records ? "Delete records canceled\n" : "Delete canceled\n";
+    EXPECT_TRUE(r.out.ends_with(c.goesAhead ? after : canceled)) << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST_F(TopicChangesTest, ColoursOfTheOutcome) {
+  Colours on;
+  const std::string cyan = "\x1b[36;1m", magenta = "\x1b[35;1m", green = "\x1b[32;1m",
+                    reset = "\x1b[0m";
+  const std::string ok = green + "OK" + reset + "\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;  // after the question, if any
+  } cases[] = {
+      {{"topic-create", "t"}, "", "Created topic " + cyan + "t" + reset + "\n" + ok},
+      {{"topic-update", "t", "-c", "retention.ms=1"},
+       "",
+       "Updated topic " + cyan + "t" + reset + "\n" + ok},
+      {{"topic-partitions-set", "t", "-p", "2"},
+       "",
+       "Updated topic " + cyan + "t" + reset + "\n" + ok},
+      {{"topic-delete-records", "t", "-p", "0:1", "-f"},
+       "",
+       "Deleted records on topic " + cyan + "t" + reset + "\n" + ok},
+      {{"topic-delete", "t", "-f"}, "", "Topic t deleted successfully\n" + ok},
+      {{"topic-delete", "t"}, "\n", magenta + "Delete canceled" + reset + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    auto r = Run(c.args, c.input);
+    EXPECT_TRUE(r.out.ends_with(c.out)) << testing::PrintToString(r.out);
+  }
+}
+
+TEST_F(TopicChangesTest, RefusalIsReportedWithoutSuccess) {
+  http.Register(
+      "POST", "/admin/topics",
+      {.status = 409, .body = R"({"error_code":409,"message":"Topic 't' already exists."})"});
+  auto r = Run({"topic-create", "t"});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, Failure("Orvel API request failed:\nError response from server. Status code: "
+                           "409. Topic 't' already exists."));
+  EXPECT_EQ(Sent(), "POST /admin/topics {\"name\":\"t\"}\n");
+}
+
+TEST_F(TopicChangesTest, KeyTableFollowsTheCLINameTheHostAnnounces) {
+  // A host that announces a public name gets the public keys even on the private platform.
+  testing_support::ScopedEnv cli("HOXA_CLI", "hoxa");
+  auto r = Run({"topic-update", "t", "-c", "compression.type=gzip"});
+  EXPECT_EQ(r.err,
+            Failure(KeyError("compression.type=gzip", "compression.type", "hoxa", "topic-update")));
+  EXPECT_EQ(Sent(), "");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "plugin/commands/topics/topic_create.h"
 
-#include "plugin/commands/config/config_keys.h"
+#include "plugin/commands/config_options.h"
 #include "plugin/commands/definition.h"
+#include "plugin/commands/skeleton.h"
+#include "plugin/commands/topics/topic_changes.h"
 #include "plugin/mode.h"
 
 namespace orvel {
@@ -23,8 +25,21 @@ sdk::cli::Command GetTopicCreateCommand(std::string_view ns, std::string_view cl
   }
   command.flags.push_back(
       TextListFlag("config, c", "TOPIC_ARG_CONFIG",
-                   {{"ConfigKeys", UsageConfigKeys(TopicConfigKeys(cliName))}}));
+                   {{"ConfigKeys", usageConfigKeys(topicConfigKeys(cliName))}}));
   return command;
+}
+
+void TopicCreate::Run(const sdk::cli::CommandLine& cli) {
+  auto name = RequireSubject(ui_, cli, config_.Name, T("TOPIC_ARG_NAME_REQUIRED"));
+  if (!name) return;
+  // Left out, the count is the admin API's choice (and 0 leaves it out of the request).
+  if (cli.IsSet("partitions") && config_.Partitions < 1) {
+    return ui_.FailedUsage(T("TOPIC_INVALID_PARTITIONS"));
+  }
+  auto configs = ParseTopicConfigs(ui_, context_, "topic-create", config_.Config, false);
+  if (!configs) return;
+  ShowDone(ui_, api_.CreateTopic(*name, config_.Partitions, config_.ReplFactor, *configs),
+           TopicDone("TOPIC-CREATE_SUCCESS", *name));
 }
 
 }  // namespace orvel

@@ -3,11 +3,18 @@
 
 #include <string_view>
 
-#include "sdk/cli/cli.h"
+#include "plugin/commands/command.h"
 
 namespace orvel {
 
 // The definition of `topic-create` (texts, flags, availability) for the mode of `cliName`.
 sdk::cli::Command GetTopicCreateCommand(std::string_view ns, std::string_view cliName);
+
+// Creates a topic with the given partitions, replication factor and configuration.
+class TopicCreate : public AdminCommand {
+ public:
+  using AdminCommand::AdminCommand;
+  void Run(const sdk::cli::CommandLine& cli);
+};
 
 }  // namespace orvel

@@ -1,6 +1,7 @@
 #include "plugin/commands/topics/topic_delete.h"
 
 #include "plugin/commands/definition.h"
+#include "plugin/commands/skeleton.h"
 
 namespace orvel {
 
@@ -12,6 +13,18 @@ sdk::cli::Command GetTopicDeleteCommand(std::string_view ns, std::string_view cl
       SwitchFlag("force, f", "TOPIC-DELETE_ARG_FORCE"),
   };
   return command;
+}
+
+void TopicDelete::Run(const sdk::cli::CommandLine& cli) {
+  auto name = RequireSubject(ui_, cli, config_.Name, T("TOPIC_ARG_NAME_REQUIRED"));
+  if (!name) return;
+  if (!ConfirmUnlessForced(ui_, config_.Force,
+                           sdk::terminal::FormatMessage(T("TOPIC-DELETE_CONFIRM"), *name),
+                           T("TOPIC-DELETE_CANCELED"))) {
+    return;
+  }
+  ShowDone(ui_, api_.DeleteTopic(*name),
+           sdk::terminal::FormatMessage(T("TOPIC-DELETE_SUCCESS"), *name));
 }
 
 }  // namespace orvel

@@ -1,7 +1,9 @@
 #include "plugin/commands/topics/topic_update.h"
 
-#include "plugin/commands/config/config_keys.h"
+#include "plugin/commands/config_options.h"
 #include "plugin/commands/definition.h"
+#include "plugin/commands/skeleton.h"
+#include "plugin/commands/topics/topic_changes.h"
 
 namespace orvel {
 
@@ -11,10 +13,20 @@ sdk::cli::Command GetTopicUpdateCommand(std::string_view ns, std::string_view cl
   command.flags = {
       TextFlag("name, n", "TOPIC_NAME"),
       TextListFlag("config, c", "TOPIC-UPDATE_ARG_CONFIG",
-                   {{"ConfigKeys", UsageConfigKeys(TopicConfigKeys(cliName))}}),
+                   {{"ConfigKeys", usageConfigKeys(topicConfigKeys(cliName))}}),
       SwitchFlag("default, d", "TOPIC-UPDATE_ARG_CONFIG_DEFAULT"),
   };
   return command;
+}
+
+void TopicUpdate::Run(const sdk::cli::CommandLine& cli) {
+  auto name = RequireSubject(ui_, cli, config_.Name, T("TOPIC_ARG_NAME_REQUIRED"));
+  if (!name) return;
+  if (config_.Config.empty()) return ui_.FailedUsage(T("TOPIC-UPDATE_ARG_CONFIG_REQUIRED"));
+  auto configs = ParseTopicConfigs(ui_, context_, "topic-update", config_.Config, config_.Default);
+  if (!configs) return;
+  ShowDone(ui_, api_.UpdateTopic(*name, *configs, config_.Default),
+           TopicDone("TOPIC-UPDATE_SUCCESS", *name));
 }
 
 }  // namespace orvel
