@@ -157,6 +157,23 @@ TEST(Printer, FramesRequestAndResponse) {
                 stamp + "] Elapsed: 1400ms\nHTTP/1.1 200 OK\r\n\r\n\n");
 }
 
+// A secret a server quotes back under a name the masking does not know.
+TEST(Printer, HidesValuesItWasToldOfWhereverTheyAppear) {
+  std::ostringstream out;
+  Printer printer(out);
+  printer.HideEverywhere("");
+  printer.HideEverywhere("K3Y");
+  auto at = std::chrono::system_clock::now();
+  printer.Response(at, std::chrono::milliseconds(1),
+                   "HTTP/1.1 401\r\n\r\n{\"message\":\"key K3YK3Y refused\"}");
+  printer.Print("plain K3Y");
+  EXPECT_EQ(out.str().find("K3Y"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("key [PRIVATE DATA HIDDEN][PRIVATE DATA HIDDEN] refused"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("plain [PRIVATE DATA HIDDEN]\n"), std::string::npos) << out.str();
+}
+
 TEST(FormatTime, RFC3339WithLocalOffset) {
   std::string saved = getenv("TZ") ? getenv("TZ") : "";
   auto at = std::chrono::system_clock::from_time_t(1557723012);  // 2019-05-13T04:50:12Z

@@ -128,6 +128,7 @@ struct Server::Impl final : Routes {
     Get("/alive", [](State&, const auto&, auto& res) { res.status = 200; });
     AddTopicRoutes(*this);
     AddGroupRoutes(*this);
+    AddGeoRoutes(*this);
     AddConfigRoutes(*this);
     AddSchemaRoutes(*this);
     AddCertificateRoutes(*this);

@@ -52,6 +52,18 @@ struct Group {
   std::string State() const { return members.empty() ? "Empty" : "Stable"; }
 };
 
+// A geo-replicator copies one origin topic to a destination cluster.
+struct GeoReplicator {
+  std::string status;  // "RUNNING" or "PAUSED"
+  std::string originTopic, destinationTopic;
+};
+
+struct GeoCluster {
+  std::string name, apiAddress;
+  bool skipSslValidation = false;
+  std::map<std::string, GeoReplicator> replicators;  // by name
+};
+
 struct SchemaVersion {
   std::int64_t id = 0;
   std::string name;  // the version text it was added with
@@ -75,6 +87,9 @@ struct State {
   std::map<std::string, Topic> topics;
   std::map<std::string, Group> groups;
   std::set<std::int64_t> offlineBrokers;
+  std::map<std::string, GeoCluster> geoClusters;  // destinations by ID
+  std::int64_t geoClustersAdded = 0;              // numbers the IDs
+  std::map<std::string, std::string> apiKeys;     // keys issued by this cluster, by label
   // Broker configuration by precedence: each broker's own dynamic values, the cluster-wide
   // dynamic defaults, the static configuration of every broker, the built-in defaults.
   std::map<std::int64_t, std::map<std::string, std::string>> brokerConfigs;
@@ -122,6 +137,7 @@ class Routes {
 // The resource groups' routes, one file each.
 void AddTopicRoutes(Routes& routes);
 void AddGroupRoutes(Routes& routes);
+void AddGeoRoutes(Routes& routes);
 void AddConfigRoutes(Routes& routes);
 void AddSchemaRoutes(Routes& routes);
 void AddCertificateRoutes(Routes& routes);

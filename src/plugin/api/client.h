@@ -14,6 +14,7 @@
 #include "plugin/models/common.h"
 #include "plugin/models/config.h"
 #include "plugin/models/connectors.h"
+#include "plugin/models/geo.h"
 #include "plugin/models/groups.h"
 #include "plugin/models/iam.h"
 #include "plugin/models/schemas.h"
@@ -92,6 +93,27 @@ class APIClient {
       const std::string& value, bool execute, bool json) = 0;
   virtual sdk::Status DeleteGroup(const std::string& id) = 0;
 
+  // Geo-replication (api/geo.cpp).
+  virtual sdk::Expected<Fetched<models::GeoClusters>> GeoClusters(bool json) = 0;
+  virtual sdk::Expected<Fetched<models::GeoClusterDetail>> GetGeoCluster(const std::string& id,
+                                                                         bool json) = 0;
+  virtual sdk::Expected<Fetched<models::GeoClusterApiKeyResp>> GetGeoClusterApiKey(
+      const std::string& name, bool json) = 0;
+  // The record is the new destination's ID.
+  virtual sdk::Expected<Fetched<std::string>> AddGeoCluster(const std::string& name,
+                                                            const std::string& apiAddress,
+                                                            const std::string& apiKey,
+                                                            bool skipSslValidation, bool json) = 0;
+  virtual sdk::Status RemoveGeoCluster(const std::string& id, bool force) = 0;
+  // `topics` is comma-separated; every piece, empty ones too, is one topic.
+  virtual sdk::Expected<Fetched<models::GeoReplicators>> CreateGeoReplicator(
+      const std::string& destination, const std::string& topics, const std::string& prefix,
+      const std::string& from, bool json) = 0;
+  virtual sdk::Status UpdateGeoReplicatorStatus(const std::string& destination,
+                                                const std::string& name,
+                                                const std::string& status) = 0;
+  virtual sdk::Status DeleteGeoReplicator(const std::string& destination,
+                                          const std::string& name) = 0;
   // Access management on the private platform (api/iam.cpp). Every operation goes to `base`,
   // the platform's own address, not to the admin API.
   virtual sdk::Expected<models::IAMServiceIDsResponse> GetIAMServiceIDs(const std::string& base,
@@ -220,6 +242,24 @@ class apiClient final : public APIClient {
       const std::string& value, bool execute, bool json) override;
   sdk::Status DeleteGroup(const std::string& id) override;
 
+  sdk::Expected<Fetched<models::GeoClusters>> GeoClusters(bool json) override;
+  sdk::Expected<Fetched<models::GeoClusterDetail>> GetGeoCluster(const std::string& id,
+                                                                 bool json) override;
+  sdk::Expected<Fetched<models::GeoClusterApiKeyResp>> GetGeoClusterApiKey(const std::string& name,
+                                                                           bool json) override;
+  sdk::Expected<Fetched<std::string>> AddGeoCluster(const std::string& name,
+                                                    const std::string& apiAddress,
+                                                    const std::string& apiKey,
+                                                    bool skipSslValidation, bool json) override;
+  sdk::Status RemoveGeoCluster(const std::string& id, bool force) override;
+  sdk::Expected<Fetched<models::GeoReplicators>> CreateGeoReplicator(const std::string& destination,
+                                                                     const std::string& topics,
+                                                                     const std::string& prefix,
+                                                                     const std::string& from,
+                                                                     bool json) override;
+  sdk::Status UpdateGeoReplicatorStatus(const std::string& destination, const std::string& name,
+                                        const std::string& status) override;
+  sdk::Status DeleteGeoReplicator(const std::string& destination, const std::string& name) override;
   sdk::Expected<models::IAMServiceIDsResponse> GetIAMServiceIDs(const std::string& base,
                                                                 const std::string& boundTo,
                                                                 std::int64_t page,

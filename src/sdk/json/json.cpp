@@ -5,10 +5,7 @@
 #include <fmt/format.h>
 
 namespace sdk::json {
-namespace {
 
-// Well-formed UTF-8: no stray continuation bytes, cut or overlong sequences, surrogates, or
-// code points past U+10FFFF.
 bool IsUTF8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     auto c = static_cast<unsigned char>(text[i]);
@@ -41,8 +38,6 @@ bool IsUTF8(std::string_view text) {
   }
   return true;
 }
-
-}  // namespace
 
 void AppendString(std::string& out, std::string_view text) {
   // Text that is not UTF-8 is rare: the encoder's own replacement rules handle it.

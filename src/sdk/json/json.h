@@ -19,6 +19,10 @@ std::string EncodeJSON(const nlohmann::ordered_json& value);
 // written field by field.
 void AppendString(std::string& out, std::string_view text);
 
+// Well-formed UTF-8: no stray continuation bytes, cut or overlong sequences, surrogates, or
+// code points past U+10FFFF.
+bool IsUTF8(std::string_view text);
+
 // A parse failure gives the position and the kind of error, never the text read.
 Expected<nlohmann::json> ParseJSON(std::string_view text);
 

@@ -12,15 +12,18 @@
 //   };
 //
 // Members may be texts, integers, flags, numbers, nested records, and std::vector,
-// std::map<std::string, T> and std::optional of those. Decoding matches keys without regard to
-// case (an exact match first), ignores unknown keys, leaves members of absent or null keys as
-// they are (null empties an optional) and reports the first value of a wrong type. Encoding
-// is compact, in table order, with "<", ">" and "&" escaped.
-//
-// Records name only their table: how a body is read (today through a document tree) is this
-// header's business alone.
+// std::map<std::string, T> and std::optional of those. Decoding reads the body as a stream
+// straight into the members, with no document in between: keys match without regard to case
+// (an exact match first), unknown keys and everything under them are skipped, absent or null
+// keys leave members as they are (null empties an optional), and the first value of a wrong
+// type is reported. Keys are read in document order: of a key given twice, the later value is
+// read over the earlier. A body that is not JSON leaves the target as it was; after a wrong
+// type, what was read before it stays, but not the list element or map entry it sits in.
+// Encoding is compact, in table order, with "<", ">" and "&" escaped.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -29,6 +32,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -69,87 +73,208 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
-// Objects keep their members in document order, as a stream would meet them.
-using Value = nlohmann::ordered_json;
-using OrderedValue = nlohmann::ordered_json;
+// One value as the reader meets it: a scalar, or the start of an object or an array whose
+// contents follow.
+struct Token {
+  enum Kind : unsigned char { kNull, kFlag, kInteger, kUnsigned, kFloat, kText, kObject, kArray };
+  explicit Token(Kind k = kNull) : kind(k) {}
 
-Expected<Value> Parse(std::string_view body);
-Error TypeError(const Value& value, std::string_view want);
-Error FieldError(std::string_view key, const Error& inner);
-bool EqualFold(std::string_view a, std::string_view b);
-Status ReadText(const Value& value, std::string& out, unsigned flags);
-Status ReadInteger(const Value& value, std::int64_t& out, std::int64_t min, std::int64_t max);
-OrderedValue NumberTextValue(const std::string& text);
+  Kind kind;
+  bool flag = false;
+  std::int64_t integer = 0;
+  std::uint64_t natural = 0;
+  double number = 0;
+  std::string_view text;
+
+  bool Opens() const { return kind == kObject || kind == kArray; }
+};
+
+struct Frame;
+
+// Reads `token` into the member at `target`. When the token opens an object or an array that
+// the member takes, fills `frame` with where its contents go.
+using ReadFn = Status (*)(void* target, unsigned flags, const Token& token, Frame& frame);
+
+// A record's field as the reader uses it.
+struct FieldEntry {
+  std::string_view key;
+  unsigned flags;
+  ReadFn read;
+  void* (*member)(void* record);
+};
+
+// Where the next value goes; no `read` skips it.
+struct Slot {
+  ReadFn read = nullptr;
+  void* target = nullptr;
+  unsigned flags = 0;
+};
+
+// An object or an array being read into a record, a list or a map.
+struct Frame {
+  enum Kind : unsigned char { kRecord, kList, kMap };
+  Kind kind = kRecord;
+  void* target = nullptr;
+  Slot slot;  // a record: the member of the last key; a list: every element
+  // A record: its fields, and the key of the one being read, for error texts.
+  const FieldEntry* fields = nullptr;
+  std::size_t fieldCount = 0;
+  std::string_view field;
+  // A map: the last key, and how an entry is read.
+  std::string key;
+  Status (*readEntry)(void* map, const std::string& key, const Token& token,
+                      Frame& frame) = nullptr;
+  // A list or a map: leaves out the element being read when it turns out wrong.
+  void (*drop)(void* target, const std::string& key) = nullptr;
+};
+
+// Reads the JSON text `body` into the value of `root` in one pass over the text. False when it
+// meets what it leaves to ReadParsed: text that is not JSON, or a number beyond a double's
+// range; `root`'s value is then part read.
+bool ReadFast(std::string_view body, Slot root, Status& status);
+// The same through the JSON library's parser; `wellFormed` tells whether the body was JSON.
+Status ReadParsed(std::string_view body, Slot root, bool& wellFormed);
+
+Error TypeError(const Token& token, std::string_view want);
+Status ReadText(const Token& token, std::string& out, unsigned flags);
+Status ReadInteger(const Token& token, std::int64_t& out, std::int64_t min, std::int64_t max);
 
 template <class T>
-Status Read(const Value& value, T& out, unsigned flags);
+Status ReadValue(void* target, unsigned flags, const Token& token, Frame& frame);
 
+template <class F>
+struct MemberOf;
+template <class R, class M>
+struct MemberOf<Field<R, M>> {
+  using type = M;
+};
+
+// The field table of a record in the form the reader walks.
 template <Record R>
-Status ReadMember(std::string_view key, const Value& value, R& out) {
-  bool found = false;
-  Status status;
-  auto tryField = [&](const auto& field, bool exact) {
-    if (found || !(exact ? field.key == key : EqualFold(field.key, key))) return;
-    found = true;
-    if (auto err = Read(value, out.*(field.member), field.flags)) {
-      status = FieldError(field.key, *err);
-    }
-  };
-  constexpr auto fields = R::JSONFields();
-  std::apply([&](const auto&... f) { (tryField(f, true), ...); }, fields);
-  std::apply([&](const auto&... f) { (tryField(f, false), ...); }, fields);
-  return status;
+struct FieldTable {
+  static constexpr auto fields = R::JSONFields();
+  using Fields = std::remove_cv_t<decltype(fields)>;
+
+  template <std::size_t I>
+  static void* Member(void* record) {
+    return &(static_cast<R*>(record)->*(std::get<I>(fields).member));
+  }
+
+  template <std::size_t... I>
+  static constexpr auto Make(std::index_sequence<I...>) {
+    return std::array<FieldEntry, sizeof...(I)>{FieldEntry{
+        std::get<I>(fields).key, std::get<I>(fields).flags,
+        &ReadValue<typename MemberOf<std::tuple_element_t<I, Fields>>::type>, &Member<I>}...};
+  }
+
+  static constexpr auto entries = Make(std::make_index_sequence<std::tuple_size_v<Fields>>());
+};
+
+// The token that opens the contents of a T: an array for a list, an object for a map or a
+// record; none for the others.
+template <class T>
+constexpr Token::Kind OpenedBy() {
+  if constexpr (IsVector<T>::value) return Token::kArray;
+  if constexpr (IsMap<T>::value || Record<T>) return Token::kObject;
+  return Token::kNull;
+}
+
+// Reads `token` as a new value and gives it to `place` once read. A value whose contents
+// follow is placed first and filled as they arrive.
+template <class T, class Place>
+Status ReadNew(const Token& token, unsigned flags, Frame& frame, Place place) {
+  if constexpr (OpenedBy<T>() != Token::kNull) {
+    if (token.kind == OpenedBy<T>()) return ReadValue<T>(&place(T{}), flags, token, frame);
+  }
+  T item{};
+  if (auto err = ReadValue<T>(&item, flags, token, frame)) return err;
+  place(std::move(item));
+  return std::nullopt;
+}
+
+template <class L>
+Status ReadElement(void* list, unsigned, const Token& token, Frame& frame) {
+  return ReadNew<typename L::value_type>(token, 0, frame, [list](auto&& item) -> decltype(auto) {
+    return static_cast<L*>(list)->emplace_back(std::move(item));
+  });
+}
+
+template <class M>
+Status ReadEntry(void* map, const std::string& key, const Token& token, Frame& frame) {
+  return ReadNew<typename M::mapped_type>(token, 0, frame, [&](auto&& item) -> decltype(auto) {
+    return (*static_cast<M*>(map))[key] = std::move(item);
+  });
+}
+
+template <class L>
+void DropElement(void* list, const std::string&) {
+  static_cast<L*>(list)->pop_back();
+}
+
+template <class M>
+void DropEntry(void* map, const std::string& key) {
+  static_cast<M*>(map)->erase(key);
 }
 
 template <class T>
-Status Read(const Value& value, T& out, unsigned flags) {
-  if (value.is_null()) {
+Status ReadValue(void* target, unsigned flags, const Token& token, Frame& frame) {
+  T& out = *static_cast<T*>(target);
+  if (token.kind == Token::kNull) {
     if constexpr (IsOptional<T>::value) out.reset();
     return std::nullopt;
   }
   if constexpr (std::is_same_v<T, std::string>) {
-    return ReadText(value, out, flags);
+    return ReadText(token, out, flags);
   } else if constexpr (std::is_same_v<T, bool>) {
-    if (!value.is_boolean()) return TypeError(value, "a flag");
-    out = value.get<bool>();
+    if (token.kind != Token::kFlag) return TypeError(token, "a flag");
+    out = token.flag;
   } else if constexpr (std::is_integral_v<T>) {
     std::int64_t n = 0;
-    if (auto err = ReadInteger(value, n, std::numeric_limits<T>::min(),
+    if (auto err = ReadInteger(token, n, std::numeric_limits<T>::min(),
                                static_cast<std::int64_t>(std::numeric_limits<T>::max()))) {
       return err;
     }
     out = static_cast<T>(n);
   } else if constexpr (std::is_floating_point_v<T>) {
-    if (!value.is_number()) return TypeError(value, "a number");
-    out = value.get<T>();
+    if (token.kind == Token::kInteger) {
+      out = static_cast<T>(token.integer);
+    } else if (token.kind == Token::kUnsigned) {
+      out = static_cast<T>(token.natural);
+    } else if (token.kind == Token::kFloat) {
+      out = static_cast<T>(token.number);
+    } else {
+      return TypeError(token, "a number");
+    }
   } else if constexpr (IsOptional<T>::value) {
-    typename T::value_type item{};
-    if (auto err = Read(value, item, flags)) return err;
-    out = std::move(item);
+    using V = typename T::value_type;
+    return ReadNew<V>(token, flags, frame,
+                      [&out](V&& item) -> V& { return out.emplace(std::move(item)); });
   } else if constexpr (IsVector<T>::value) {
-    if (!value.is_array()) return TypeError(value, "a list");
+    if (token.kind != Token::kArray) return TypeError(token, "a list");
     out.clear();
-    for (const Value& element : value) {
-      typename T::value_type item{};
-      if (auto err = Read(element, item, 0)) return err;
-      out.push_back(std::move(item));
-    }
+    frame.kind = Frame::kList;
+    frame.target = &out;
+    frame.slot = {&ReadElement<T>, &out, 0};
+    frame.drop = &DropElement<T>;
   } else if constexpr (IsMap<T>::value) {
-    if (!value.is_object()) return TypeError(value, "a map");
-    for (const auto& [key, element] : value.items()) {
-      typename T::mapped_type item{};
-      if (auto err = Read(element, item, 0)) return err;
-      out[key] = std::move(item);
-    }
+    if (token.kind != Token::kObject) return TypeError(token, "a map");
+    frame.kind = Frame::kMap;
+    frame.target = &out;
+    frame.readEntry = &ReadEntry<T>;
+    frame.drop = &DropEntry<T>;
   } else {
     static_assert(Record<T>, "not a JSON value type");
-    if (!value.is_object()) return TypeError(value, "a record");
-    for (const auto& [key, element] : value.items()) {
-      if (auto err = ReadMember(key, element, out)) return err;
-    }
+    if (token.kind != Token::kObject) return TypeError(token, "a record");
+    frame.kind = Frame::kRecord;
+    frame.target = &out;
+    frame.fields = FieldTable<T>::entries.data();
+    frame.fieldCount = FieldTable<T>::entries.size();
   }
   return std::nullopt;
 }
+
+using OrderedValue = nlohmann::ordered_json;
+OrderedValue NumberTextValue(const std::string& text);
 
 template <class T>
 bool IsEmpty(const T& value) {
@@ -198,9 +323,15 @@ OrderedValue Write(const T& value, unsigned flags) {
 // Reads the JSON text `body` into `out`.
 template <class T>
 Status DecodeInto(std::string_view body, T& out) {
-  auto parsed = detail::Parse(body);
-  if (!parsed) return parsed.error();
-  return detail::Read(*parsed, out, 0);
+  T before = out;
+  Status status;
+  if (detail::ReadFast(body, {&detail::ReadValue<T>, &out, 0}, status)) return status;
+  // The parser has the last word on anything unusual, starting again from `out` as it was.
+  out = before;
+  bool wellFormed = true;
+  status = detail::ReadParsed(body, {&detail::ReadValue<T>, &out, 0}, wellFormed);
+  if (!wellFormed) out = std::move(before);  // what is not JSON at all changes nothing
+  return status;
 }
 
 template <class T>

@@ -1,6 +1,8 @@
 #include "sdk/rest/client.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <utility>
@@ -48,8 +50,23 @@ struct Exchange {
   }
 };
 
+// Room for the announced body, taken before its first piece, so that the body is written once
+// rather than moved each time it doubles. A server's figure is trusted only so far.
+void ReserveBody(Response& r) {
+  constexpr std::size_t kMostReserved = 64 << 20;
+  auto it = r.header.find("Content-Length");
+  if (it == r.header.end() || it->second.empty()) return;
+  const std::string& text = it->second.front();
+  std::size_t length = 0;
+  if (std::from_chars(text.data(), text.data() + text.size(), length).ec == std::errc()) {
+    r.body.reserve(std::min(length, kMostReserved));
+  }
+}
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<Exchange*>(user)->response.body.append(data, size * count);
+  Response& r = static_cast<Exchange*>(user)->response;
+  if (r.body.empty()) ReserveBody(r);
+  r.body.append(data, size * count);
   return size * count;
 }
 
@@ -284,7 +301,9 @@ DoResult Client::Do(const Request& request, const Target& success, const Target&
   if (result.error) return result;
   const Response& r = result.response;
   if (r.statusCode >= 200 && r.statusCode <= 299) {
-    if (success.buffer != nullptr) {
+    if (success.buffer != nullptr && success.buffer->empty()) {
+      success.buffer->swap(result.response.body);
+    } else if (success.buffer != nullptr) {
       success.buffer->append(r.body);
     } else if (success.decode) {
       result.error = r.body.empty() ? Error{"empty response body"} : success.decode(r.body);

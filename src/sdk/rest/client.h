@@ -45,7 +45,8 @@ struct Response {
   std::string body;
 };
 
-// Where a response body goes: nowhere, raw into `buffer`, or decoded by `decode`.
+// Where a response body goes: nowhere, raw into `buffer`, or decoded by `decode`. A success
+// body moves into an empty `buffer`, leaving none in the response.
 struct Target {
   std::string* buffer = nullptr;
   std::function<Status(std::string_view body)> decode;

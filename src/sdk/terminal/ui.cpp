@@ -18,7 +18,7 @@ UI::UI(std::istream& in, std::ostream& out, std::ostream& err, bool inputIsTermi
 UI::UI(PromptStreams prompts, std::ostream& out, std::ostream& err)
     : io_(prompts), out_(out), err_(err) {}
 
-void UI::say(const std::string& text) { out_ << text << "\n"; }
+void UI::say(std::string_view text) { out_ << text << "\n"; }
 
 void UI::warn(const std::string& text) { out_ << WarningColor(text) << "\n"; }
 

@@ -39,7 +39,11 @@ class UI {
 
   template <class... Args>
   void Say(std::string_view message, const Args&... args) {
-    say(FormatMessage(message, args...));
+    if constexpr (sizeof...(Args) == 0) {
+      say(message);  // a whole response body is not copied on its way out
+    } else {
+      say(FormatMessage(message, args...));
+    }
   }
   template <class... Args>
   void Warn(std::string_view message, const Args&... args) {
@@ -93,7 +97,7 @@ class UI {
   std::ostream& Writer();
 
  private:
-  void say(const std::string& text);
+  void say(std::string_view text);
   void warn(const std::string& text);
   void failed(const std::string& text);
   void failedUsage(const std::string& text);

@@ -192,6 +192,16 @@ std::string MaskSecrets(std::string_view dump) {
   return HideUserInfo(MaskJSONMembers(MaskQueryValues(MaskAuthHeaders(dump))));
 }
 
+std::string HideValue(std::string_view text, std::string_view secret) {
+  std::string out(text);
+  if (secret.empty()) return out;
+  for (std::size_t at = out.find(secret); at != std::string::npos;
+       at = out.find(secret, at + kPrivateDataHidden.size())) {
+    out.replace(at, secret.size(), kPrivateDataHidden);
+  }
+  return out;
+}
+
 std::string FormatTime(std::chrono::system_clock::time_point at) {
   std::time_t t = std::chrono::system_clock::to_time_t(at);
   std::tm local{};
@@ -230,9 +240,15 @@ std::unique_ptr<Printer> Printer::ForSetting(std::string_view setting, std::ostr
   return printer;
 }
 
+void Printer::HideEverywhere(std::string secret) {
+  if (!secret.empty()) hidden_.push_back(std::move(secret));
+}
+
 void Printer::Print(std::string_view text) {
   if (out_ == nullptr) return;
-  *out_ << text;
+  std::string shown(text);
+  for (const std::string& secret : hidden_) shown = HideValue(shown, secret);
+  *out_ << shown;
   if (!text.ends_with('\n')) *out_ << '\n';
   out_->flush();
 }

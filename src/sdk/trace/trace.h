@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sdk::trace {
 
@@ -25,6 +26,10 @@ bool IsSecretHeader(std::string_view name);
 // "http://admin:pass@host/x" becomes "http://[PRIVATE DATA HIDDEN]@host/x", for every
 // address in `text`: messages name addresses, and their user information is a credential.
 std::string HideUserInfo(std::string_view text);
+
+// `text` with every occurrence of `secret` replaced by kPrivateDataHidden: for a secret that
+// was sent and that a server may quote back anywhere, under any name.
+std::string HideValue(std::string_view text, std::string_view secret);
 
 // "2019-05-13T06:50:12+02:00" in the local zone ("Z" when the offset is zero).
 std::string FormatTime(std::chrono::system_clock::time_point at);
@@ -52,6 +57,9 @@ class Printer {
   void Response(std::chrono::system_clock::time_point received,
                 std::chrono::system_clock::duration elapsed, std::string_view dump);
 
+  // From now on `secret` is hidden wherever it appears in what this printer writes.
+  void HideEverywhere(std::string secret);
+
   bool WritesToFile() const { return file_ != nullptr; }
   // Closes the trace file; later output is dropped. Nothing to do for standard error.
   void Close();
@@ -59,6 +67,7 @@ class Printer {
  private:
   std::unique_ptr<std::ofstream> file_;
   std::ostream* out_ = nullptr;
+  std::vector<std::string> hidden_;
 };
 
 }  // namespace sdk::trace

@@ -3,11 +3,18 @@
 
 #include <string_view>
 
-#include "sdk/cli/cli.h"
+#include "plugin/commands/command.h"
 
 namespace orvel {
 
 // The definition of `geo-cluster-add` (texts, flags, availability) for the mode of `cliName`.
 sdk::cli::Command GetGeoClusterAddCommand(std::string_view ns, std::string_view cliName);
+
+// Registers a destination cluster; prints its new ID, never the API key.
+class GeoClusterAdd : public AdminCommand {
+ public:
+  using AdminCommand::AdminCommand;
+  void Run(const sdk::cli::CommandLine& cli);
+};
 
 }  // namespace orvel

@@ -1,6 +1,8 @@
 #include "plugin/commands/geo/geo_cluster_apikey.h"
 
 #include "plugin/commands/definition.h"
+#include "plugin/commands/skeleton.h"
+#include "plugin/mode.h"
 
 namespace orvel {
 
@@ -14,6 +16,15 @@ sdk::cli::Command GetGeoClusterApikeyCommand(std::string_view ns, std::string_vi
   };
   command.privateOnly = true;
   return command;
+}
+
+void GeoClusterApikey::Run(const sdk::cli::CommandLine&) {
+  // Showing the key is this command's whole purpose: the person copies it to the origin.
+  ShowFetched(ui_, api_.GetGeoClusterApiKey(config_.Name, config_.Json), config_.Json,
+              [this](const models::GeoClusterApiKeyResp& key) {
+                ui_.Say(T("GEOCLUSTER_APIKEY_SUCCESS", {{"CLI", CLINameFor(context_.CloudName())}}),
+                        key.Name, key.ApiAddress, key.ApiKey);
+              });
 }
 
 }  // namespace orvel

@@ -4,11 +4,18 @@
 
 #include <string_view>
 
-#include "sdk/cli/cli.h"
+#include "plugin/commands/command.h"
 
 namespace orvel {
 
 // The definition of `geo-cluster-apikey` (texts, flags, availability) for the mode of `cliName`.
 sdk::cli::Command GetGeoClusterApikeyCommand(std::string_view ns, std::string_view cliName);
+
+// Creates an API key on this cluster and prints the arguments that add it elsewhere.
+class GeoClusterApikey : public AdminCommand {
+ public:
+  using AdminCommand::AdminCommand;
+  void Run(const sdk::cli::CommandLine& cli);
+};
 
 }  // namespace orvel

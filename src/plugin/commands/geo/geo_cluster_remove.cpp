@@ -1,6 +1,8 @@
 #include "plugin/commands/geo/geo_cluster_remove.h"
 
 #include "plugin/commands/definition.h"
+#include "plugin/commands/geo/geo_steps.h"
+#include "plugin/commands/skeleton.h"
 
 namespace orvel {
 
@@ -14,6 +16,14 @@ sdk::cli::Command GetGeoClusterRemoveCommand(std::string_view ns, std::string_vi
   };
   command.privateOnly = true;
   return command;
+}
+
+void GeoClusterRemove::Run(const sdk::cli::CommandLine&) {
+  if (!FlagGiven(ui_, config_.Destination, "GEOCLUSTER_ARG_ID_REQUIRED")) return;
+  if (auto err = api_.RemoveGeoCluster(config_.Destination, config_.Force)) {
+    return FailedRequest(ui_, *err);
+  }
+  ui_.Ok();
 }
 
 }  // namespace orvel

@@ -3,11 +3,18 @@
 
 #include <string_view>
 
-#include "sdk/cli/cli.h"
+#include "plugin/commands/command.h"
 
 namespace orvel {
 
 // The definition of `geo-cluster-remove` (texts, flags, availability) for the mode of `cliName`.
 sdk::cli::Command GetGeoClusterRemoveCommand(std::string_view ns, std::string_view cliName);
+
+// Unregisters a destination cluster, without asking.
+class GeoClusterRemove : public AdminCommand {
+ public:
+  using AdminCommand::AdminCommand;
+  void Run(const sdk::cli::CommandLine& cli);
+};
 
 }  // namespace orvel

@@ -1,6 +1,7 @@
 #include "plugin/commands/geo/geo_clusters.h"
 
 #include "plugin/commands/definition.h"
+#include "plugin/commands/skeleton.h"
 
 namespace orvel {
 
@@ -10,6 +11,15 @@ sdk::cli::Command GetGeoClustersCommand(std::string_view ns, std::string_view cl
   command.flags = {SwitchFlag("json", "GEOCLUSTERS_ARG_JSON")};
   command.privateOnly = true;
   return command;
+}
+
+void GeoClusters::Run(const sdk::cli::CommandLine&) {
+  ShowFetched(ui_, api_.GeoClusters(config_.Json), config_.Json,
+              [this](const models::GeoClusters& ids) {
+                auto table = ui_.Table({T("GEOCLUSTERS_TABLE_HEADER")});
+                for (const std::string& id : ids) table.Add({id});
+                table.Print();
+              });
 }
 
 }  // namespace orvel

@@ -1,6 +1,11 @@
 #include "plugin/commands/geo/geo_replicator_create.h"
 
+#include <cctype>
+#include <string>
+
 #include "plugin/commands/definition.h"
+#include "plugin/commands/geo/geo_steps.h"
+#include "plugin/commands/skeleton.h"
 
 namespace orvel {
 
@@ -17,6 +22,29 @@ sdk::cli::Command GetGeoReplicatorCreateCommand(std::string_view ns, std::string
   };
   command.privateOnly = true;
   return command;
+}
+
+namespace {
+
+// "earliest" or "latest" in any letter case; empty leaves the server's default (earliest).
+bool knownOffsetMode(std::string mode) {
+  for (char& c : mode) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return mode.empty() || mode == "earliest" || mode == "latest";
+}
+
+}  // namespace
+
+void GeoReplicatorCreate::Run(const sdk::cli::CommandLine&) {
+  if (!FlagGiven(ui_, config_.Destination, "GEOREPLICATOR_ARG_DESTINATION_REQUIRED")) return;
+  if (!FlagGiven(ui_, config_.Topics, "GEOREPLICATOR_ARG_TOPICS_REQUIRED")) return;
+  if (!knownOffsetMode(config_.From)) return ui_.FailedUsage(T("GEOREPLICATOR_ARG_UNKNOWN_FROM"));
+  ShowFetched(ui_,
+              api_.CreateGeoReplicator(config_.Destination, config_.Topics, config_.Prefix,
+                                       config_.From, config_.Json),
+              config_.Json, [this](const models::GeoReplicators& created) {
+                ui_.Say(T("GEOREPLICATOR_DETAIL_HEADER"));
+                PrintGeoReplicators(ui_, created);
+              });
 }
 
 }  // namespace orvel

@@ -3,11 +3,18 @@
 
 #include <string_view>
 
-#include "sdk/cli/cli.h"
+#include "plugin/commands/command.h"
 
 namespace orvel {
 
 // The definition of `geo-replicator-create` (texts, flags, availability) for the mode of `cliName`.
 sdk::cli::Command GetGeoReplicatorCreateCommand(std::string_view ns, std::string_view cliName);
+
+// Starts geo-replication of a list of topics to one destination.
+class GeoReplicatorCreate : public AdminCommand {
+ public:
+  using AdminCommand::AdminCommand;
+  void Run(const sdk::cli::CommandLine& cli);
+};
 
 }  // namespace orvel

@@ -1,6 +1,8 @@
 #include "plugin/commands/geo/geo_replicator_delete.h"
 
 #include "plugin/commands/definition.h"
+#include "plugin/commands/geo/geo_steps.h"
+#include "plugin/commands/skeleton.h"
 
 namespace orvel {
 
@@ -14,6 +16,12 @@ sdk::cli::Command GetGeoReplicatorDeleteCommand(std::string_view ns, std::string
   };
   command.privateOnly = true;
   return command;
+}
+
+void GeoReplicatorDelete::Run(const sdk::cli::CommandLine&) {
+  if (!GeoReplicatorGiven(ui_, config_)) return;
+  ShowDone(ui_, api_.DeleteGeoReplicator(config_.Destination, config_.Name),
+           T("GEOREPLICATOR-DELETE_SUCCESS"));
 }
 
 }  // namespace orvel

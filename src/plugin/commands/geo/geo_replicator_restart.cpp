@@ -1,6 +1,8 @@
 #include "plugin/commands/geo/geo_replicator_restart.h"
 
 #include "plugin/commands/definition.h"
+#include "plugin/commands/geo/geo_steps.h"
+#include "plugin/commands/skeleton.h"
 
 namespace orvel {
 
@@ -14,6 +16,12 @@ sdk::cli::Command GetGeoReplicatorRestartCommand(std::string_view ns, std::strin
   };
   command.privateOnly = true;
   return command;
+}
+
+void GeoReplicatorRestart::Run(const sdk::cli::CommandLine&) {
+  if (!GeoReplicatorGiven(ui_, config_)) return;
+  ShowDone(ui_, api_.UpdateGeoReplicatorStatus(config_.Destination, config_.Name, "RESTART"),
+           T("GEOREPLICATOR-RESTART_SUCCESS"));
 }
 
 }  // namespace orvel

@@ -3,12 +3,19 @@
 
 #include <string_view>
 
-#include "sdk/cli/cli.h"
+#include "plugin/commands/command.h"
 
 namespace orvel {
 
 // The definition of `geo-replicator-restart` (texts, flags, availability) for the mode of
 // `cliName`.
 sdk::cli::Command GetGeoReplicatorRestartCommand(std::string_view ns, std::string_view cliName);
+
+// Asks for one geo-replicator to be restarted.
+class GeoReplicatorRestart : public AdminCommand {
+ public:
+  using AdminCommand::AdminCommand;
+  void Run(const sdk::cli::CommandLine& cli);
+};
 
 }  // namespace orvel

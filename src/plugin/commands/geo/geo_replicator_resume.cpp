@@ -1,6 +1,8 @@
 #include "plugin/commands/geo/geo_replicator_resume.h"
 
 #include "plugin/commands/definition.h"
+#include "plugin/commands/geo/geo_steps.h"
+#include "plugin/commands/skeleton.h"
 
 namespace orvel {
 
@@ -14,6 +16,12 @@ sdk::cli::Command GetGeoReplicatorResumeCommand(std::string_view ns, std::string
   };
   command.privateOnly = true;
   return command;
+}
+
+void GeoReplicatorResume::Run(const sdk::cli::CommandLine&) {
+  if (!GeoReplicatorGiven(ui_, config_)) return;
+  ShowDone(ui_, api_.UpdateGeoReplicatorStatus(config_.Destination, config_.Name, "RUNNING"),
+           T("GEOREPLICATOR-RESUME_SUCCESS"));
 }
 
 }  // namespace orvel

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sdk/json/record.h"
+
+namespace {
+
+using sdk::json::Decode;
+using sdk::json::DecodeInto;
+using sdk::json::Encode;
+using sdk::json::Field;
+using sdk::json::kNumberText;
+using sdk::json::kOmitEmpty;
+
+struct Inner {
+  std::string Name;
+  std::int64_t Count = 0;
+
+  static constexpr auto JSONFields() {
+    return std::tuple{Field{"name", &Inner::Name, kOmitEmpty},
+                      Field{"count", &Inner::Count, kOmitEmpty}};
+  }
+};
+
+// Every kind of member a field table takes; what was read shows as the record's JSON, where
+// members left empty are left out.
+struct Every {
+  std::string Text;
+  std::string Code;
+  std::int32_t Small = 0;
+  std::uint16_t Port = 0;
+  bool Flag = false;
+  double Ratio = 0;
+  Inner Nested;
+  std::vector<Inner> List;
+  std::map<std::string, std::int64_t> Counts;
+  std::optional<Inner> Maybe;
+  std::optional<std::vector<std::int64_t>> Ids;
+  std::vector<std::vector<std::string>> Grid;
+
+  static constexpr auto JSONFields() {
+    return std::tuple{Field{"text", &Every::Text, kOmitEmpty},
+                      Field{"code", &Every::Code, kNumberText | kOmitEmpty},
+                      Field{"small", &Every::Small, kOmitEmpty},
+                      Field{"port", &Every::Port, kOmitEmpty},
+                      Field{"flag", &Every::Flag, kOmitEmpty},
+                      Field{"ratio", &Every::Ratio, kOmitEmpty},
+                      Field{"nested", &Every::Nested, kOmitEmpty},
+                      Field{"list", &Every::List, kOmitEmpty},
+                      Field{"counts", &Every::Counts, kOmitEmpty},
+                      Field{"maybe", &Every::Maybe, kOmitEmpty},
+                      Field{"ids", &Every::Ids, kOmitEmpty},
+                      Field{"grid", &Every::Grid, kOmitEmpty}};
+  }
+};
+
+template <class T>
+std::string Outcome(const sdk::Expected<T>& got) {
+  return got ? Encode(*got) : "error: " + got.error().message;
+}
+
+struct Case {
+  std::string body;
+  std::string want;
+};
+
+TEST(RecordDecode, ValuesOfEveryKind) {
+  const Case cases[] = {
+      {R"({"text":"a\"b\u00e9\ud83d\ude00\/","code":404,"small":-5,"port":65535,"flag":true,)"
+       R"("ratio":0.25,"nested":{"name":"n","count":3},"list":[{"name":"x"},{"count":2}],)"
+       R"("counts":{"b":2,"a":1},"maybe":{"name":"m"},"ids":[1,2],"grid":[["a"],[],["b","c"]]})",
+       R"({"text":"a\"bé😀/","code":404,"small":-5,"port":65535,"flag":true,"ratio":0.25,)"
+       R"("nested":{"name":"n","count":3},"list":[{"name":"x"},{"count":2}],)"
+       R"("counts":{"a":1,"b":2},"maybe":{"name":"m"},"ids":[1,2],"grid":[["a"],[],["b","c"]]})"},
+      // Keys match without regard to case, at every depth.
+      {R"({"TEXT":"a","Small":1,"NESTED":{"Name":"n"},"LiSt":[{"COUNT":1}]})",
+       R"({"text":"a","small":1,"nested":{"name":"n"},"list":[{"count":1}]})"},
+      // Unknown keys are skipped with all they hold, even keys inside that a field has.
+      {R"({"x":{"text":"no","list":[{"name":"no"}]},"text":"yes","y":[[{"text":"no"}],1,"s",)"
+       R"(null,true,-1.5e3],"nested":{"extra":[{}],"name":"n"},"list":[{"o":{"name":"no"},)"
+       R"("name":"e"}]})",
+       R"({"text":"yes","nested":{"name":"n"},"list":[{"name":"e"}]})"},
+      // Null leaves a member as it was; a null element is an empty one.
+      {R"({"text":null,"maybe":null,"ids":null,"nested":null,"counts":{"a":null},"list":[null]})",
+       R"({"nested":{},"list":[{}],"counts":{"a":0}})"},
+      // Numbers: a number text keeps the parser's writing; doubles take integers; an integer
+      // past 64 bits is a double; a double too small for its range is zero.
+      {R"({"code":1.5e3,"ratio":2,"small":-0})", R"({"code":1500.0,"ratio":2.0,"nested":{}})"},
+      {R"({"code":-7,"ratio":1e-999})", R"({"code":-7,"nested":{}})"},
+      {R"({"code":-1e-999,"ratio":3e-324})", R"({"code":-0.0,"ratio":5e-324,"nested":{}})"},
+      {R"({"code":123456789012345678901234567890})",
+       R"({"code":1.2345678901234568e+29,"nested":{}})"},
+      // Of a key given twice, the later is read over the earlier.
+      {R"({"text":"a","TEXT":"b","counts":{"a":1},"counts":{"b":2}})",
+       R"({"text":"b","nested":{},"counts":{"a":1,"b":2}})"},
+      {"\xEF\xBB\xBF {\"text\" : \"bom\" } \r\n\t", R"({"text":"bom","nested":{}})"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Outcome(Decode<Every>(c.body)), c.want) << c.body;
+}
+
+TEST(RecordDecode, WrongTypesNameTheFieldsTheySitIn) {
+  const Case cases[] = {
+      {R"({"text":1})", R"(json: field "text": json: cannot decode number into a text)"},
+      {R"({"code":"404"})", R"(json: field "code": json: cannot decode string into a number)"},
+      {R"({"small":1.0})", R"(json: field "small": json: cannot decode number into an integer)"},
+      {R"({"small":2147483648})",
+       R"(json: field "small": json: cannot decode number into an integer)"},
+      {R"({"small":-2147483649})",
+       R"(json: field "small": json: cannot decode number into an integer)"},
+      {R"({"small":18446744073709551615})",
+       R"(json: field "small": json: cannot decode number into an integer)"},
+      {R"({"port":-1})", R"(json: field "port": json: cannot decode number into an integer)"},
+      {R"({"port":65536})", R"(json: field "port": json: cannot decode number into an integer)"},
+      {R"({"flag":"true"})", R"(json: field "flag": json: cannot decode string into a flag)"},
+      {R"({"ratio":"1"})", R"(json: field "ratio": json: cannot decode string into a number)"},
+      {R"({"nested":[]})", R"(json: field "nested": json: cannot decode array into a record)"},
+      {R"({"list":{}})", R"(json: field "list": json: cannot decode object into a list)"},
+      {R"({"counts":[1]})", R"(json: field "counts": json: cannot decode array into a map)"},
+      {R"({"maybe":"x"})", R"(json: field "maybe": json: cannot decode string into a record)"},
+      {R"({"ids":[1,"2"]})", R"(json: field "ids": json: cannot decode string into an integer)"},
+      {R"({"grid":[["a",{}]]})", R"(json: field "grid": json: cannot decode object into a text)"},
+      {R"({"counts":{"a":false}})",
+       R"(json: field "counts": json: cannot decode boolean into an integer)"},
+      {R"({"list":[{"name":"a"},{"count":true}]})",
+       R"(json: field "list": json: field "count": json: cannot decode boolean into an integer)"},
+      {R"({"Nested":{"NAME":[]}})",
+       R"(json: field "nested": json: field "name": json: cannot decode array into a text)"},
+      {"[]", "json: cannot decode array into a record"},
+      {"\"x\"", "json: cannot decode string into a record"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Outcome(Decode<Every>(c.body)), "error: " + c.want) << c.body;
+  }
+  EXPECT_EQ(Outcome(Decode<std::vector<std::string>>(R"({"a":1})")),
+            "error: json: cannot decode object into a list");
+}
+
+// Text that is not JSON is reported by position, never by what was read, even when a wrong
+// type came first.
+TEST(RecordDecode, TextThatIsNotJSON) {
+  const Case cases[] = {
+      {"",
+       "parse error at line 1, column 1: syntax error while parsing value - unexpected end of "
+       "input; expected '[', '{', or a literal"},
+      {R"({"text":"a")",
+       "parse error at line 1, column 12: syntax error while parsing object - "
+       "unexpected end of input; expected '}'"},
+      {R"({"list":[{"name":"a"})",
+       "parse error at line 1, column 22: syntax error while parsing "
+       "array - unexpected end of input; expected ']'"},
+      {R"({"text":1,"small":)",
+       "parse error at line 1, column 19: syntax error while parsing "
+       "value - unexpected end of input; expected '[', '{', or a literal"},
+      {R"({"text":"SECRET)",
+       "parse error at line 1, column 16: syntax error while parsing value "
+       "- invalid string: missing closing quote"},
+      {R"({"small":SECRET})",
+       "parse error at line 1, column 10: syntax error while parsing "
+       "value - invalid literal"},
+      {"{} x",
+       "parse error at line 1, column 4: syntax error while parsing value - invalid "
+       "literal"},
+      {R"({"small":01})",
+       "parse error at line 1, column 11: syntax error while parsing object - "
+       "unexpected number literal; expected '}'"},
+      {R"({"small":[1,]})",
+       "parse error at line 1, column 13: syntax error while parsing value "
+       "- unexpected ']'; expected '[', '{', or a literal"},
+      {R"({"text":"\ud800"})",
+       "parse error at line 1, column 16: syntax error while parsing "
+       "value - invalid string: surrogate U+D800..U+DBFF must be "
+       "followed by U+DC00..U+DFFF"},
+      {"{\"text\":\"\x01\"}",
+       "parse error at line 1, column 10: syntax error while parsing "
+       "value - invalid string: control character U+0001 (SOH) must be "
+       "escaped to \\u0001"},
+      {"{\"text\":\"\xff\"}",
+       "parse error at line 1, column 10: syntax error while parsing "
+       "value - invalid string: ill-formed UTF-8 byte"},
+      {R"({"ratio":1e999})", "number overflow"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Outcome(Decode<Every>(c.body)), "error: " + c.want) << c.body;
+  }
+}
+
+// What a caller finds in its target after a failure: text that is not JSON changes nothing;
+// after a wrong type, what was read before it stays and the list element in error is left out.
+TEST(RecordDecode, TargetAfterFailure) {
+  Every before;
+  before.Text = "keep";
+  before.Maybe = Inner{"m", 1};
+  before.Ids = std::vector<std::int64_t>{9};
+  before.Counts = {{"old", 1}};
+
+  Every nulled = before;
+  EXPECT_FALSE(DecodeInto(R"({"text":null,"maybe":null,"ids":null,"counts":{"new":2}})", nulled));
+  EXPECT_EQ(Encode(nulled), R"({"text":"keep","nested":{},"counts":{"new":2,"old":1}})");
+
+  Every cut = before;
+  EXPECT_TRUE(DecodeInto(R"({"text":"new","small":1,"list":[{"name":"x"})", cut));
+  EXPECT_EQ(Encode(cut), Encode(before));
+
+  Every wrong = before;
+  EXPECT_TRUE(DecodeInto(
+      R"({"text":"new","list":[{"name":"x"},{"name":"y","count":"z"}],"small":1})", wrong));
+  EXPECT_EQ(Encode(wrong), R"({"text":"new","nested":{},"list":[{"name":"x"}],"counts":{"old":1},)"
+                           R"("maybe":{"name":"m","count":1},"ids":[9]})");
+}
+
+// The one-pass reader takes exactly the texts the JSON library's parser takes, checked on
+// every cut and every one-byte change of texts that use the whole grammar.
+TEST(RecordDecode, ReaderAcceptsWhatTheParserAccepts) {
+  const std::string seeds[] = {
+      R"({"a":[1,-0,0.5,-2.5E+3,1e-2,18446744073709551616,true,false,null],"b":{}})",
+      R"([ "x\"\\\/\b\f\n\r\t\u00e9\uD83D\uDE00", "é😀", {"k" : [ [ ] , { } ] } ] )",
+  };
+  const char bytes[] = {'{', '}', '[', ']', ',', ':', '"', '\\', '0',    '1',    '-',    '+',   '.',
+                        'e', 'E', 'u', 'D', 't', 'n', ' ', '\n', '\x01', '\x80', '\xC3', '\xff'};
+  auto check = [&](const std::string& text) {
+    sdk::Status status;
+    bool fast = sdk::json::detail::ReadFast(text, {}, status);
+    EXPECT_EQ(fast, nlohmann::json::accept(text)) << text;
+  };
+  for (const std::string& seed : seeds) {
+    for (std::size_t i = 0; i <= seed.size(); ++i) {
+      check(seed.substr(0, i));
+      if (i == seed.size()) break;
+      check(seed.substr(0, i) + seed.substr(i + 1));
+      for (char b : bytes) {
+        std::string changed = seed;
+        changed[i] = b;
+        check(changed);
+        check(seed.substr(0, i) + b + seed.substr(i));
+      }
+    }
+  }
+}
+
+}  // namespace
