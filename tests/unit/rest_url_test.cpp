@@ -13,6 +13,13 @@ TEST(PathEscape, OneSegment) {
   EXPECT_EQ(sdk::rest::PathEscape("\xc3\xa9"), "%C3%A9");
 }
 
+TEST(PathUnescape, OneSegmentKeepsPlusAndRefusesBrokenEscapes) {
+  EXPECT_EQ(sdk::rest::PathUnescape("a%20b%2Fc+d"), "a b/c+d");
+  EXPECT_EQ(sdk::rest::PathUnescape(sdk::rest::PathEscape("x y/\xc3\xa9")), "x y/\xc3\xa9");
+  EXPECT_EQ(sdk::rest::PathUnescape("100%"), std::nullopt);
+  EXPECT_EQ(sdk::rest::PathUnescape("%zz"), std::nullopt);
+}
+
 TEST(BuildURL, MergesQueryInNameOrder) {
   EXPECT_EQ(BuildURL("https://h/p", {}), "https://h/p");
   EXPECT_EQ(BuildURL("https://h/p?mode=cli", {}), "https://h/p?mode=cli");

@@ -130,6 +130,7 @@ struct Server::Impl final : Routes {
     AddGroupRoutes(*this);
     AddGeoRoutes(*this);
     AddConfigRoutes(*this);
+    AddSchemaRoutes(*this);
     AddCertificateRoutes(*this);
     AddConnectorRoutes(*this);
 

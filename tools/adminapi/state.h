@@ -64,6 +64,17 @@ struct GeoCluster {
   std::map<std::string, GeoReplicator> replicators;  // by name
 };
 
+struct SchemaVersion {
+  std::int64_t id = 0;
+  std::string name;  // the version text it was added with
+  std::string definition;
+  std::string date;  // "2019-03-05T14:07:09.123Z"
+};
+
+struct Schema {
+  std::vector<SchemaVersion> versions;  // never empty: the last version goes with its schema
+};
+
 // An answer that ends a handler early: the service's error body with this status.
 struct Reply {
   int status;
@@ -86,6 +97,8 @@ struct State {
   // Quotas by entity path: (type, name) pairs, the empty name for the default user or client.
   std::map<std::vector<std::pair<std::string, std::string>>, std::map<std::string, std::string>>
       entityConfigs;
+  std::map<std::string, Schema> schemas;
+  std::int64_t nextSchemaVersionId = 1;
   // Bodies of topics already shown, so that a benchmark times the client rather than the
   // stand-in building a large topic again; any change drops them.
   std::map<std::string, std::string> topicBodies;
@@ -126,6 +139,7 @@ void AddTopicRoutes(Routes& routes);
 void AddGroupRoutes(Routes& routes);
 void AddGeoRoutes(Routes& routes);
 void AddConfigRoutes(Routes& routes);
+void AddSchemaRoutes(Routes& routes);
 void AddCertificateRoutes(Routes& routes);
 void AddConnectorRoutes(Routes& routes);
 

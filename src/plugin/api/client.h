@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "plugin/api/common/result.h"
 #include "plugin/models/common.h"
 #include "plugin/models/config.h"
 #include "plugin/models/connectors.h"
 #include "plugin/models/geo.h"
 #include "plugin/models/groups.h"
 #include "plugin/models/iam.h"
+#include "plugin/models/schemas.h"
 #include "plugin/models/topics.h"
 #include "sdk/error.h"
 #include "sdk/rest/client.h"
@@ -136,6 +138,19 @@ class APIClient {
   virtual sdk::Expected<models::IAMServiceAPIKeyDetail> CreateIAMServiceAPIKey(
       const std::string& base, const std::string& name, const std::string& description,
       const std::string& boundTo) = 0;
+
+  // Schema registry (api/schemas.cpp). Every outcome, errors included, is left in `result`,
+  // whose Value the caller sets to what a successful answer is read into. `verify` has the
+  // registry check the schema without storing it.
+  virtual void CreateSchema(const models::NewSchema& schema, bool verify, Result& result) = 0;
+  virtual void CreateSchemaVersion(const models::NewSchema& schema, bool verify,
+                                   Result& result) = 0;
+  // The schema list without a name, one schema's versions without a version, else the
+  // definition of that version.
+  virtual void ListSchemas(const std::string& name, const std::string& version, Result& result) = 0;
+  // The whole schema without a version, else that version.
+  virtual void DeleteSchema(const std::string& name, const std::string& version,
+                            Result& result) = 0;
 
   // Certificates (api/certificates.cpp): the cluster's certificate as sent, a key store for
   // the format "jks" (any letter case) and PEM text otherwise.
@@ -268,6 +283,11 @@ class apiClient final : public APIClient {
       const std::string& base, const std::string& name, const std::string& description,
       const std::string& boundTo) override;
 
+  void CreateSchema(const models::NewSchema& schema, bool verify, Result& result) override;
+  void CreateSchemaVersion(const models::NewSchema& schema, bool verify, Result& result) override;
+  void ListSchemas(const std::string& name, const std::string& version, Result& result) override;
+  void DeleteSchema(const std::string& name, const std::string& version, Result& result) override;
+
   sdk::Expected<std::string> GetCertificate(const std::string& format) override;
 
   sdk::Expected<models::VeskConnectorConfigResponse> CreateVeskSinkConfig(
@@ -290,6 +310,9 @@ class apiClient final : public APIClient {
   // text of a 400 answer without an error body, when the operation has its own.
   template <class T>
   sdk::Expected<T> iam(const sdk::rest::Request& request, const std::string& badRequest = "");
+  // A schema or schema version sent to `url`; the answer is read into `result` whatever its
+  // content type.
+  void postSchema(const std::string& url, const std::string& body, bool verify, Result& result);
 
   std::string endpoint_;
   std::string mode_;

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <vector>
 
 namespace sdk::files {
@@ -78,13 +78,16 @@ Status EnsureDir(const fs::path& dir, fs::perms mode) {
   return std::nullopt;
 }
 
+// Through stdio rather than a stream, which would read a directory as an empty file.
 Expected<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return SystemError("open", path, errno);
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return SystemError("read", path, errno);
-  return content.str();
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!f) return SystemError("open", path, errno);
+  std::string content;
+  char buffer[8192];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) content.append(buffer, n);
+  if (std::ferror(f.get())) return SystemError("read", path, errno);
+  return content;
 }
 
 }  // namespace sdk::files

@@ -35,10 +35,10 @@ int HexValue(char c) {
   return -1;
 }
 
-std::optional<std::string> Unescape(std::string_view s) {
+std::optional<std::string> Unescape(std::string_view s, bool plusAsBlank) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '+') {
+    if (s[i] == '+' && plusAsBlank) {
       out += ' ';
     } else if (s[i] == '%') {
       if (i + 2 >= s.size()) return std::nullopt;
@@ -129,6 +129,8 @@ std::optional<std::string> NextLink(std::string_view s, std::size_t& i,
 std::string QueryEscape(std::string_view value) { return Escape(value, true); }
 std::string PathEscape(std::string_view value) { return Escape(value, false); }
 
+std::optional<std::string> PathUnescape(std::string_view value) { return Unescape(value, false); }
+
 std::string EncodeValues(const Values& values) {
   std::string out;
   for (const auto& [name, list] : values) {
@@ -148,8 +150,8 @@ Values ParseQuery(std::string_view query) {
     query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
     if (pair.empty()) continue;
     std::size_t eq = pair.find('=');
-    auto name = Unescape(pair.substr(0, eq));
-    auto value = Unescape(eq == std::string_view::npos ? "" : pair.substr(eq + 1));
+    auto name = Unescape(pair.substr(0, eq), true);
+    auto value = Unescape(eq == std::string_view::npos ? "" : pair.substr(eq + 1), true);
     if (name && value) values[*name].push_back(*value);
   }
   return values;

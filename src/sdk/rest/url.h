@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ using Values = std::map<std::string, std::vector<std::string>>;
 std::string QueryEscape(std::string_view value);
 // Percent-encoding of a value placed as one path segment: only letters, digits and "-_.~" stay.
 std::string PathEscape(std::string_view value);
+// The value of an escaped path segment ("+" stays); none when an escape is broken.
+std::optional<std::string> PathUnescape(std::string_view value);
 // "a=1&b=x+y", names sorted, each name's values in order.
 std::string EncodeValues(const Values& values);
 // The pairs of a query or form string; a pair with a broken escape is skipped.

@@ -1,7 +1,12 @@
 #include "plugin/commands/schemas/schema_add.h"
 
 #include "plugin/commands/definition.h"
+#include "plugin/commands/schemas/schema_definition.h"
 #include "plugin/commands/schemas/schema_flags.h"
+#include "plugin/commands/schemas/schema_output.h"
+#include "plugin/commands/schemas/schema_verify.h"
+#include "plugin/commands/skeleton.h"
+#include "plugin/ovlog/ovlog.h"
 
 namespace orvel {
 
@@ -13,6 +18,39 @@ sdk::cli::Command GetSchemaAddCommand(std::string_view ns, std::string_view cliN
   command.flags.push_back(SwitchFlag("json", "SCHEMAS_ARG_JSON"));
   command.privateOnly = true;
   return command;
+}
+
+void SchemaAdd::Run(const sdk::cli::CommandLine& cli) {
+  SchemaSettings settings = StartSchemaCommand(cli, "schema-add", config_);
+  if (config_.Interactive && !AskSchemaSettings(ui_, settings)) return;
+  auto schema = PrepareSchema(ui_, cli, settings);
+  if (!schema) return;
+
+  api::Result result;
+  models::SchemaInfo added;
+  result.Value = sdk::rest::Into(added).decode;
+  if (settings.Create) {
+    ovlog::Info("Creating new schema (--create)");
+    api_.CreateSchema(*schema, false, result);
+  } else {
+    ovlog::Info("Updating existing schema");
+    api_.CreateSchemaVersion(*schema, false, result);
+  }
+  const Params names{{"Name", schema->Name}, {"Version", schema->Version}};
+  if (result.Err) {
+    FailedSchemaRequest(ui_, *result.Err);
+    // The registry refused the definition: its findings come with a verification of the same
+    // schema, without asking again.
+    if (result.APIErr.Code == "400")
+      VerifySchema(ui_, api_, *schema, settings.Create, config_.Json);
+    if (result.APIErr.Code == "404") ui_.Say(T("SCHEMA_ADD_NOT_FOUND", names));
+    ui_.Say(T("SCHEMA_ADD_FAIL", names));
+    return;
+  }
+  if (config_.Json) return SayJSON(ui_, result.JSON);
+  ui_.Say(T("SCHEMA_ADD_OK", names));
+  PrintSchemaVersions(ui_, added);
+  ui_.Ok();
 }
 
 }  // namespace orvel

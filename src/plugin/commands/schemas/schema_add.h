@@ -3,11 +3,18 @@
 
 #include <string_view>
 
-#include "sdk/cli/cli.h"
+#include "plugin/commands/command.h"
 
 namespace orvel {
 
 // The definition of `schema-add` (texts, flags, availability) for the mode of `cliName`.
 sdk::cli::Command GetSchemaAddCommand(std::string_view ns, std::string_view cliName);
+
+// Adds a schema file to the registry as a new schema or a new version of an existing one.
+class SchemaAdd : public AdminCommand {
+ public:
+  using AdminCommand::AdminCommand;
+  void Run(const sdk::cli::CommandLine& cli);
+};
 
 }  // namespace orvel

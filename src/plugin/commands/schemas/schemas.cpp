@@ -1,8 +1,29 @@
 #include "plugin/commands/schemas/schemas.h"
 
 #include "plugin/commands/definition.h"
+#include "plugin/commands/schemas/schema_output.h"
+#include "plugin/commands/skeleton.h"
+#include "plugin/commands/utils/trace.h"
+#include "plugin/ovlog/ovlog.h"
 
 namespace orvel {
+namespace {
+
+// Asks the registry for `name` (all schemas when empty) into `result`. True when the answer
+// is for the caller to print; otherwise the failure or, with --json, the body is shown.
+bool Fetch(sdk::terminal::UI& ui, api::APIClient& api, const config::Config& config,
+           const std::string& name, api::Result& result) {
+  api.ListSchemas(name, config.Version, result);
+  if (result.Err) {
+    FailedSchemaRequest(ui, *result.Err);
+    if (result.APIErr.Code == "404") ui.Say(T("SCHEMAS_NONE_AVAILABLE"));
+    return false;
+  }
+  if (config.Json) SayJSON(ui, result.JSON);
+  return !config.Json;
+}
+
+}  // namespace
 
 sdk::cli::Command GetSchemasCommand(std::string_view ns, std::string_view cliName) {
   sdk::cli::Command command =
@@ -15,6 +36,34 @@ sdk::cli::Command GetSchemasCommand(std::string_view ns, std::string_view cliNam
   };
   command.privateOnly = true;
   return command;
+}
+
+void Schemas::Run(const sdk::cli::CommandLine& cli) {
+  SetUpTrace(cli, config_, "schemas", {"name", "version", "json", "trace"});
+  ovlog::Infof("JSON output requested : %s", config::FieldText(config_, "json"));
+  std::string name = config_.Name;
+  if (name.empty() && cli.Args().size() == 1) {
+    name = cli.Args().front();
+    ovlog::Infof("Single arg provided, treating it as schema name with implicit --name : %s", name);
+  }
+  api::Result result;
+  if (name.empty()) {
+    std::vector<models::SchemaListItem> schemas;
+    result.Value = sdk::rest::Into(schemas).decode;
+    if (!Fetch(ui_, api_, config_, "", result)) return;
+    PrintSchemaList(ui_, schemas);
+  } else if (config_.Version.empty()) {
+    models::SchemaInfo schema;
+    result.Value = sdk::rest::Into(schema).decode;
+    if (!Fetch(ui_, api_, config_, name, result)) return;
+    PrintSchemaVersions(ui_, schema);
+  } else {
+    std::string definition;
+    result.Value = api::Text{&definition};
+    if (Fetch(ui_, api_, config_, name, result)) ui_.Say(definition);
+    return;  // a definition is printed alone, without "OK"
+  }
+  ui_.Ok();
 }
 
 }  // namespace orvel
