@@ -11,8 +11,8 @@
 #include "plugin/commands/definition.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/mode.h"
-#include "sdk/trace/trace.h"
 #include "plugin/token_check.h"
+#include "sdk/trace/trace.h"
 
 namespace orvel {
 namespace {
@@ -158,7 +158,7 @@ int RunInit(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
     InitCmd(ui, nullptr, context, api::NewAPIClientFromConfig, nullptr, rcAPIClient.get()).Run(cli);
   } else {
     if (!LoadPrivateConfiguration(ui)) return 1;
-    auto kubeClient = kube::GetKubeClientSet();
+    auto kubeClient = kube::GetKubeClientSet(context.HTTPTimeout());
     if (!kubeClient) {
       ui.Failed(
           T("INIT_KUBECTL_FAILURE", {{"Error", kubeClient.error().message}, {"CLI", kPrivateCLI}}));
