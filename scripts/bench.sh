@@ -4,6 +4,7 @@
 # the metadata handshake against `curl --version`. Prints medians, the median of the
 # orvel/curl ratios of runs made side by side, and exits non-zero when a target is missed.
 #   BENCH_ROUNDS=N   rounds per case (default 5); each round runs both commands in turn
+#   BENCH_CASES=RE   only the cases whose name matches this extended regular expression
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh >/dev/null
@@ -20,9 +21,12 @@ fi
 rounds=${BENCH_ROUNDS:-5}
 bin="$PWD/build"
 work=$(mktemp -d)
-# 9,997 demo topics and three large ones: 10,000 names in all, every one on one page.
-"$bin/adminapi" --seed 9997 --per-page 100000 --topic big-10:10 --topic big-10000:10000 \
-  --topic big-100000:100000 --group big-group:big-10000 >"$work/adminapi.log" 2>&1 &
+# 9,995 demo topics and five large ones: 10,000 names in all, every one on one page. Groups
+# with an offset on every partition of a large topic and one member for every ten partitions.
+"$bin/adminapi" --seed 9995 --per-page 100000 --topic big-10:10 --topic big-100:100 \
+  --topic big-1000:1000 --topic big-10000:10000 --topic big-100000:100000 \
+  --group group-100:big-100:10 --group group-1000:big-1000:100 \
+  --group group-10000:big-10000:1000 >"$work/adminapi.log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 200); do grep -q "listening on" "$work/adminapi.log" && break; sleep 0.05; done
@@ -49,13 +53,16 @@ cases=(
   "topic-10|topic big-10|$(curl_get '/ui/topics/big-10')|20"
   "topic-10k|topic big-10000|$(curl_get '/ui/topics/big-10000')|5"
   "topic-100k|topic big-100000|$(curl_get '/ui/topics/big-100000')|2"
-  "group-10k|group big-group|$(curl_get '/admin/consumergroups/big-group')|5"
+  "group-100|group group-100|$(curl_get '/admin/consumergroups/group-100')|20"
+  "group-1k|group group-1000|$(curl_get '/admin/consumergroups/group-1000')|10"
+  "group-10k|group group-10000|$(curl_get '/admin/consumergroups/group-10000')|5"
   "handshake|SendMetadata|curl --version|20"
 )
 
 : >"$work/results"
 for c in "${cases[@]}"; do
   IFS='|' read -r name args yardstick runs <<<"$c"
+  [[ "$name" =~ ${BENCH_CASES:-.} ]] || continue
   out=$("$bin/orvel" $args 2>&1 || true)
   if grep -q "not available yet" <<<"$out"; then
     echo "$name skipped: the command is not built yet" | tee -a "$work/notes"
@@ -77,7 +84,7 @@ work, rounds = sys.argv[1], int(sys.argv[2])
 # Most orvel may take, as a multiple of curl's time for the same request (the handshake: of
 # `curl --version`).
 targets = {"topics-json": 1.15, "topics-table-10k": 1.3, "topic-10": 1.2, "topic-10k": 1.5,
-           "topic-100k": 3.0, "handshake": 0.3}
+           "topic-100k": 3.0, "group-10k": 2.0, "handshake": 0.3}
 rss_target = ("topic-100k", 3.0)
 failed = []
 median = {}
@@ -111,6 +118,12 @@ if all(k in median for k in ("topic-10", "topic-10k", "topic-100k")):
     print(f"topic cost growth 10k -> 100k partitions: {growth:.1f}x (linear: about 10x)")
     if growth > 12:
         failed.append(f"topic cost grows faster than the partition count ({growth:.1f}x)")
+# The same for the rows of a group: 9,900 more rows cost about eleven times what 900 more do.
+if all(k in median for k in ("group-100", "group-1k", "group-10k")):
+    growth = (median["group-10k"] - median["group-100"]) / (median["group-1k"] - median["group-100"])
+    print(f"group cost growth 100 -> 1,000 -> 10,000 rows: {growth:.1f}x (linear: about 11x)")
+    if growth > 13.2:
+        failed.append(f"group cost grows faster than the row count ({growth:.1f}x)")
 for f in failed:
     print("MISSED", f)
 sys.exit(1 if failed else 0)

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build ccache pkg-config libcurl4-openssl-dev nlohmann-json3-dev
   libyaml-cpp-dev zlib1g-dev libfmt-dev libutf8proc-dev libgtest-dev libgmock-dev
   libcpp-httplib-dev libssl-dev openssl curl nghttp2-proxy tinyproxy tmux
-  kubernetes-client)
+  kubernetes-client dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do
   # Any kubectl serves the tests; some machine images ship one from another package.

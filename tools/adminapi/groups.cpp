@@ -45,6 +45,15 @@ std::optional<std::time_t> ParseTime(const std::string& s) {
   return timegm(&tm) - offset;
 }
 
+// A partition's records arrived evenly from the topic's creation to the stand-in's start: the
+// record at offset o carries the timestamp created + o * kTopicAge / end. This gives the first
+// offset whose record is not older than `at`, and the end offset when every record is.
+std::int64_t OffsetAt(const Topic& t, const Partition& p, std::time_t at) {
+  std::int64_t since = std::max<std::int64_t>(0, at - t.created);
+  std::int64_t offset = (since * p.end + kTopicAge - 1) / kTopicAge;
+  return std::clamp(offset, p.start, p.end);
+}
+
 void ListGroups(State& s, const httplib::Request& req, httplib::Response& res) {
   auto match = Matcher(req.get_param_value("group_filter"));
   std::vector<std::string> ids;
@@ -109,17 +118,10 @@ void ResetOffsets(State& s, const std::string& id, const httplib::Request& req,
     for (const auto& [key, offset] : g.offsets) targets.push_back(key);
   }
   ordered_json results = ordered_json::array();
-  std::time_t now = std::time(nullptr);
   for (const auto& key : targets) {
     const Topic& t = s.FindTopic(key.first);
     const Partition& p = t.partitions[key.second];
-    std::int64_t offset = mode == "earliest" ? p.start : p.end;
-    if (at) {
-      // Records arrived evenly since the topic was made.
-      double share = std::clamp(
-          double(*at - t.created) / double(std::max<std::time_t>(1, now - t.created)), 0.0, 1.0);
-      offset = std::max(p.start, static_cast<std::int64_t>(share * double(p.end)));
-    }
+    std::int64_t offset = at ? OffsetAt(t, p, *at) : mode == "earliest" ? p.start : p.end;
     if (execute) g.offsets[key] = offset;
     results.push_back({{"topic", key.first}, {"partition", key.second}, {"offset", offset}});
   }

@@ -55,13 +55,23 @@ struct Server::Impl final : Routes {
     for (const auto& [name, partitions] : state.options.topics) {
       state.AddTopic(name, partitions, 3, 1);
     }
-    for (const auto& [id, topic] : state.options.groups) {
+    for (const Options::GroupFixture& fixture : state.options.groups) {
       Group g;
-      const Topic& t = state.FindTopic(topic);
-      for (std::size_t p = 0; p < t.partitions.size(); ++p) {
-        g.offsets[{topic, static_cast<std::int64_t>(p)}] = t.partitions[p].end / 2;
+      const Topic& t = state.FindTopic(fixture.topic);
+      for (int m = 0; m < fixture.members; ++m) {
+        g.members.push_back({fmt::format("consumer-{}-5f1e", m),
+                             fmt::format("bench-client-{}", m),
+                             fmt::format("/10.0.{}.{}", m / 256, m % 256),
+                             {}});
       }
-      state.groups[id] = std::move(g);
+      for (std::size_t p = 0; p < t.partitions.size(); ++p) {
+        const auto partition = static_cast<std::int64_t>(p);
+        g.offsets[{fixture.topic, partition}] = t.partitions[p].end / 2;
+        if (fixture.members > 0) {
+          g.members[p % fixture.members].assignments.emplace_back(fixture.topic, partition);
+        }
+      }
+      state.groups[fixture.id] = std::move(g);
     }
   }
 
@@ -118,6 +128,7 @@ struct Server::Impl final : Routes {
     Get("/alive", [](State&, const auto&, auto& res) { res.status = 200; });
     AddTopicRoutes(*this);
     AddGroupRoutes(*this);
+    AddConfigRoutes(*this);
 
     // Test hooks for the stand-in run alone: recorded requests and injected answers.
     Get("/__requests", [this](State&, const auto&, auto& res) {

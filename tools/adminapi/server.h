@@ -23,9 +23,13 @@ struct Options {
   bool incidentIds = false;  // error bodies carry an "incident_id", as the public service's do
   int defaultPerPage = 20;
   // Benchmark fixtures: topics with a given partition count, and groups with an offset
-  // committed on every partition of a topic.
+  // committed on every partition of a topic and members sharing its partitions.
+  struct GroupFixture {
+    std::string id{}, topic{};
+    int members = 0;
+  };
   std::vector<std::pair<std::string, int>> topics{};
-  std::vector<std::pair<std::string, std::string>> groups{};
+  std::vector<GroupFixture> groups{};
 };
 
 using standin::Fault;

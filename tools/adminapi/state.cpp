@@ -59,7 +59,7 @@ void State::AddTopic(const std::string& name, std::int64_t partitions, std::int6
                      std::int64_t fill) {
   Topic t;
   t.replicationFactor = replication;
-  t.created = std::time(nullptr) - 7 * 24 * 3600;
+  t.created = std::time(nullptr) - kTopicAge;
   for (std::int64_t p = 0; p < partitions; ++p) t.partitions.push_back(NewPartition(t, p, fill));
   topics[name] = std::move(t);
 }

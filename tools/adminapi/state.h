@@ -24,6 +24,8 @@ struct Response;
 namespace adminapi {
 
 constexpr int kBrokers = 3;
+// Topics are made this old, their records spread over that time.
+constexpr std::time_t kTopicAge = 7 * 24 * 3600;
 
 struct Partition {
   std::int64_t leader = 0;
@@ -62,6 +64,13 @@ struct State {
   std::map<std::string, Topic> topics;
   std::map<std::string, Group> groups;
   std::set<std::int64_t> offlineBrokers;
+  // Broker configuration by precedence: each broker's own dynamic values, the cluster-wide
+  // dynamic defaults, the static configuration of every broker, the built-in defaults.
+  std::map<std::int64_t, std::map<std::string, std::string>> brokerConfigs;
+  std::map<std::string, std::string> clusterConfigs, staticConfigs;
+  // Quotas by entity path: (type, name) pairs, the empty name for the default user or client.
+  std::map<std::vector<std::pair<std::string, std::string>>, std::map<std::string, std::string>>
+      entityConfigs;
   // Bodies of topics already shown, so that a benchmark times the client rather than the
   // stand-in building a large topic again; any change drops them.
   std::map<std::string, std::string> topicBodies;
@@ -99,5 +108,6 @@ class Routes {
 // The resource groups' routes, one file each.
 void AddTopicRoutes(Routes& routes);
 void AddGroupRoutes(Routes& routes);
+void AddConfigRoutes(Routes& routes);
 
 }  // namespace adminapi

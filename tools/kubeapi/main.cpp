@@ -1,7 +1,4 @@
 // kubeapi: a stand-in Kubernetes API server listing services, for tests and the demo.
-//
-//   kubeapi --services FILE [--port N] [--plain | --cert-out FILE] [--token T]
-//           [--basic USER:PASS] [--client-ca FILE] [--allowed-namespaces NS,NS]
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -20,11 +17,31 @@ bool ReadFile(const std::string& path, std::string& out) {
   return in.good() || in.eof();
 }
 
+constexpr const char* kUsage =
+    "usage: kubeapi --services FILE [--port N] [--plain | --cert-out FILE]\n"
+    "               [--token T] [--basic USER:PASS] [--client-ca FILE]\n"
+    "               [--allowed-namespaces NS,NS]\n";
+
+constexpr const char* kHelp = R"(
+A stand-in Kubernetes API server that lists services by namespace and label selector.
+Prints "listening on URL" when it serves, and runs until ended.
+
+  --services FILE          the services, a JSON array of {"namespace", "name", "type",
+                           "labels": {...}, "ports": [{"name", "nodePort"}]} (required)
+  --port N                 port on 127.0.0.1 (default: any free port)
+  --plain                  serve HTTP instead of HTTPS
+  --cert-out FILE          write the CA that signed the server's certificate to FILE, for
+                           the kubeconfig to trust
+  --token T                require "Authorization: Bearer T"
+  --basic USER:PASS        require this basic authentication
+  --client-ca FILE         require a client certificate signed by this CA (PEM)
+  --allowed-namespaces NS,NS
+                           forbid (403) listings in any other namespace
+  --help                   this text
+)";
+
 int Usage(const std::string& problem) {
-  std::cerr << "kubeapi: " << problem << "\n"
-            << "usage: kubeapi --services FILE [--port N] [--plain | --cert-out FILE]\n"
-            << "               [--token T] [--basic USER:PASS] [--client-ca FILE]\n"
-            << "               [--allowed-namespaces NS,NS]\n";
+  std::cerr << "kubeapi: " << problem << "\n" << kUsage;
   return 2;
 }
 
@@ -36,6 +53,10 @@ int main(int argc, char** argv) {
   int port = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage << kHelp;
+      return 0;
+    }
     if (arg == "--plain") {
       options.plain = true;
       continue;

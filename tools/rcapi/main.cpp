@@ -1,9 +1,5 @@
 // rcapi: a local stand-in of the public cloud's identity token endpoint and resource
 // controller, for the demo and for tests.
-//   rcapi [--port N] [--per-page N] [--access-token T] [--client-id ID --client-secret S]
-//         [--refresh-token T]... [--data FILE]
-// FILE: {"instances": [{"guid", "name", "resource_id", "state"}],
-//        "keys": [{"id", "name", "resource_id", "instance_id", "kafka_admin_url"}]}
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -16,9 +12,32 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: rcapi [--port N] [--per-page N] [--access-token T] [--client-id ID "
+    "--client-secret S]\n             [--refresh-token T]... [--data FILE]\n";
+
+constexpr const char* kHelp = R"(
+A stand-in of the public cloud's identity service (its token endpoint) and resource
+controller (service instances and keys) on one address. Prints "listening on URL" when it
+serves, and runs until ended.
+
+  --port N                 port on 127.0.0.1 (default: any free port)
+  --per-page N             page size of the controller's listings (default 20)
+  --access-token T         the controller requires "Authorization: Bearer" with T or a token
+                           the identity endpoint issued (default: anyone may list)
+  --client-id ID --client-secret S
+                           the OAuth client the token endpoint accepts (default hx, hx)
+  --refresh-token T        a refresh token the token endpoint accepts (repeatable); each
+                           refresh issues a new one that is accepted too
+  --data FILE              the account, JSON:
+                           {"instances": [{"guid", "name", "resource_id", "state"}],
+                            "keys": [{"id", "name", "resource_id", "instance_id",
+                                      "kafka_admin_url"}]}
+  --help                   this text
+)";
+
 int Usage() {
-  std::cerr << "usage: rcapi [--port N] [--per-page N] [--access-token T] [--client-id ID "
-               "--client-secret S] [--refresh-token T]... [--data FILE]\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -43,6 +62,10 @@ int main(int argc, char** argv) {
   rcapi::Options options;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage << kHelp;
+      return 0;
+    }
     if (i + 1 >= argc) return Usage();
     std::string value = argv[++i];
     if (arg == "--port") {

@@ -13,6 +13,7 @@
 #include "plugin/models/common.h"
 #include "plugin/models/config.h"
 #include "plugin/models/groups.h"
+#include "plugin/models/iam.h"
 #include "plugin/models/topics.h"
 #include "sdk/error.h"
 #include "sdk/rest/client.h"
@@ -44,6 +45,21 @@ class APIClient {
 
   // Cluster, broker and entity configuration (api/config.cpp).
   virtual sdk::Expected<Fetched<models::ClusterDetail>> GetCluster(bool json) = 0;
+  virtual sdk::Expected<Fetched<models::ClusterConfigs>> GetClusterConfig(bool json) = 0;
+  virtual sdk::Status UpdateClusterConfig(const ConfigMap& configs, bool resetToDefault) = 0;
+  // The static configuration of every broker; the admin API restarts them all to apply it.
+  virtual sdk::Status UpdateStaticClusterConfig(const ConfigMap& configs, bool resetToDefault) = 0;
+  virtual sdk::Expected<Fetched<models::BrokerDetail>> GetBroker(std::int64_t id, bool json) = 0;
+  virtual sdk::Expected<Fetched<models::BrokerConfigs>> GetBrokerConfig(std::int64_t id,
+                                                                        const std::string& filter,
+                                                                        bool verbose,
+                                                                        bool json) = 0;
+  virtual sdk::Status UpdateBrokerConfig(std::int64_t id, const ConfigMap& configs,
+                                         bool resetToDefault) = 0;
+  virtual sdk::Expected<Fetched<models::EntityConfigs>> GetEntityConfig(
+      const models::EntityPath& path, bool json) = 0;
+  virtual sdk::Status UpdateEntityConfig(const models::EntityPath& path, const ConfigMap& configs,
+                                         bool resetToDefault) = 0;
 
   // Topics (api/topics.cpp).
   virtual sdk::Expected<Page<models::Topics>> Topics(bool json, bool includeInternal,
@@ -72,6 +88,31 @@ class APIClient {
       const std::string& id, const std::string& topic, const std::string& mode,
       const std::string& value, bool execute, bool json) = 0;
   virtual sdk::Status DeleteGroup(const std::string& id) = 0;
+
+  // Access management on the private platform (api/iam.cpp). Every operation goes to `base`,
+  // the platform's own address, not to the admin API.
+  virtual sdk::Expected<models::IAMServiceIDsResponse> GetIAMServiceIDs(const std::string& base,
+                                                                        const std::string& boundTo,
+                                                                        std::int64_t page,
+                                                                        std::int64_t pageSize) = 0;
+  virtual sdk::Expected<models::IAMServiceIDDetail> GetIAMServiceID(const std::string& base,
+                                                                    const std::string& uuid) = 0;
+  virtual sdk::Expected<models::IAMServiceIDDetail> CreateIAMServiceID(
+      const std::string& base, const std::string& name, const std::string& description,
+      const std::string& boundTo) = 0;
+  virtual sdk::Expected<std::vector<models::IAMServicePolicy>> GetIAMServicePolicies(
+      const std::string& base, const std::string& ns, const std::string& uuid) = 0;
+  // One role (by its lower-case name) on one resource of the release `serviceInstance`.
+  virtual sdk::Expected<models::IAMServicePolicy> CreateIAMServicePolicy(
+      const std::string& base, const std::string& region, const std::string& ns,
+      const std::string& serviceInstance, const std::string& uuid, const std::string& resourceType,
+      const std::string& resource, const std::string& role) = 0;
+  virtual sdk::Expected<models::IAMServiceAPIKeysResponse> GetIAMServiceAPIKeys(
+      const std::string& base, const std::string& boundTo, std::int64_t page,
+      std::int64_t pageSize) = 0;
+  virtual sdk::Expected<models::IAMServiceAPIKeyDetail> CreateIAMServiceAPIKey(
+      const std::string& base, const std::string& name, const std::string& description,
+      const std::string& boundTo) = 0;
 };
 
 // The admin API's default headers: "Authorization" exactly as given (sent even when empty)
@@ -95,6 +136,19 @@ std::vector<models::ReplicaAssignment> GetReplicaAssignments(
 std::vector<models::DeleteRecord> GetSortedPartitionOffsets(
     const std::map<std::int64_t, std::int64_t>& offsets);
 
+// The CRN that service IDs of the release `helmRelease` in `ns` are bound to.
+std::string ReleaseCRN(const std::string& clusterName, const std::string& ns,
+                       const std::string& helmRelease);
+// The CRN of the role named `role` ("viewer", "editor", "operator"); empty for any other name.
+std::string RoleCRN(const std::string& role);
+
+// The identity management service's teams (api/iam.cpp), reached with `client`, which carries
+// the platform's access token.
+sdk::Expected<std::vector<models::Team>> GetTeams(sdk::rest::Client& client,
+                                                  const std::string& base);
+sdk::Status AddResourceToTeam(sdk::rest::Client& client, const std::string& base,
+                              const std::string& teamID, const models::TeamResource& resource);
+
 class apiClient final : public APIClient {
  public:
   // `endpoint` is the admin API's base address as stored; `mode` is "cli" in public mode and
@@ -104,6 +158,19 @@ class apiClient final : public APIClient {
   sdk::Expected<models::Status> Status() override;
 
   sdk::Expected<Fetched<models::ClusterDetail>> GetCluster(bool json) override;
+  sdk::Expected<Fetched<models::ClusterConfigs>> GetClusterConfig(bool json) override;
+  sdk::Status UpdateClusterConfig(const ConfigMap& configs, bool resetToDefault) override;
+  sdk::Status UpdateStaticClusterConfig(const ConfigMap& configs, bool resetToDefault) override;
+  sdk::Expected<Fetched<models::BrokerDetail>> GetBroker(std::int64_t id, bool json) override;
+  sdk::Expected<Fetched<models::BrokerConfigs>> GetBrokerConfig(std::int64_t id,
+                                                                const std::string& filter,
+                                                                bool verbose, bool json) override;
+  sdk::Status UpdateBrokerConfig(std::int64_t id, const ConfigMap& configs,
+                                 bool resetToDefault) override;
+  sdk::Expected<Fetched<models::EntityConfigs>> GetEntityConfig(const models::EntityPath& path,
+                                                                bool json) override;
+  sdk::Status UpdateEntityConfig(const models::EntityPath& path, const ConfigMap& configs,
+                                 bool resetToDefault) override;
 
   sdk::Expected<Page<models::Topics>> Topics(bool json, bool includeInternal,
                                              const std::string& filter, std::int64_t page) override;
@@ -127,6 +194,29 @@ class apiClient final : public APIClient {
       const std::string& value, bool execute, bool json) override;
   sdk::Status DeleteGroup(const std::string& id) override;
 
+  sdk::Expected<models::IAMServiceIDsResponse> GetIAMServiceIDs(const std::string& base,
+                                                                const std::string& boundTo,
+                                                                std::int64_t page,
+                                                                std::int64_t pageSize) override;
+  sdk::Expected<models::IAMServiceIDDetail> GetIAMServiceID(const std::string& base,
+                                                            const std::string& uuid) override;
+  sdk::Expected<models::IAMServiceIDDetail> CreateIAMServiceID(const std::string& base,
+                                                               const std::string& name,
+                                                               const std::string& description,
+                                                               const std::string& boundTo) override;
+  sdk::Expected<std::vector<models::IAMServicePolicy>> GetIAMServicePolicies(
+      const std::string& base, const std::string& ns, const std::string& uuid) override;
+  sdk::Expected<models::IAMServicePolicy> CreateIAMServicePolicy(
+      const std::string& base, const std::string& region, const std::string& ns,
+      const std::string& serviceInstance, const std::string& uuid, const std::string& resourceType,
+      const std::string& resource, const std::string& role) override;
+  sdk::Expected<models::IAMServiceAPIKeysResponse> GetIAMServiceAPIKeys(
+      const std::string& base, const std::string& boundTo, std::int64_t page,
+      std::int64_t pageSize) override;
+  sdk::Expected<models::IAMServiceAPIKeyDetail> CreateIAMServiceAPIKey(
+      const std::string& base, const std::string& name, const std::string& description,
+      const std::string& boundTo) override;
+
  private:
   // The three request shapes every operation is made of:
   //   read:  fetch<Record>(NewRequest("GET", url), json)
@@ -138,6 +228,10 @@ class apiClient final : public APIClient {
   sdk::Expected<Fetched<T>> fetch(const sdk::rest::Request& request, bool json);
   template <class T>
   sdk::Expected<Page<T>> list(sdk::rest::Request request, bool json, std::int64_t page);
+  // A request to the access management services, under their error rule; `badRequest` is the
+  // text of a 400 answer without an error body, when the operation has its own.
+  template <class T>
+  sdk::Expected<T> iam(const sdk::rest::Request& request, const std::string& badRequest = "");
 
   std::string endpoint_;
   std::string mode_;

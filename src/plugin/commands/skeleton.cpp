@@ -4,10 +4,15 @@
 
 namespace orvel {
 
+void FailedWithHelp(sdk::terminal::UI& ui, const sdk::cli::CommandLine& cli,
+                    const std::string& message) {
+  ui.FailedUsage(message);
+  ui.Writer() << sdk::cli::CommandHelp(cli.command(), cli.AppName());
+}
+
 bool AcceptsNoArguments(sdk::terminal::UI& ui, const sdk::cli::CommandLine& cli) {
   if (cli.Args().empty()) return true;
-  ui.FailedUsage(T("INCORRECT_USAGE"));
-  ui.Writer() << sdk::cli::CommandHelp(cli.command(), cli.AppName());
+  FailedWithHelp(ui, cli, T("INCORRECT_USAGE"));
   return false;
 }
 
@@ -16,8 +21,11 @@ std::optional<std::string> RequireSubject(sdk::terminal::UI& ui, const sdk::cli:
                                           bool withHelp) {
   if (!flagValue.empty()) return flagValue;
   if (!cli.Args().empty() && !cli.Args().front().empty()) return cli.Args().front();
-  ui.FailedUsage(required);
-  if (withHelp) ui.Writer() << sdk::cli::CommandHelp(cli.command(), cli.AppName());
+  if (withHelp) {
+    FailedWithHelp(ui, cli, required);
+  } else {
+    ui.FailedUsage(required);
+  }
   return std::nullopt;
 }
 

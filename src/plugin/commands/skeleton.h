@@ -19,6 +19,11 @@
 
 namespace orvel {
 
+// A command line the command cannot run with: the usage failure `message`, then the command's
+// help.
+void FailedWithHelp(sdk::terminal::UI& ui, const sdk::cli::CommandLine& cli,
+                    const std::string& message);
+
 // A list command takes no positional arguments. When some are given it prints the usage
 // failure and the command's help, and returns false.
 bool AcceptsNoArguments(sdk::terminal::UI& ui, const sdk::cli::CommandLine& cli);

@@ -37,4 +37,59 @@ struct ClusterDetail {
   }
 };
 
+// The cluster configuration answers with the cluster description; only its Configs matter.
+using ClusterConfigs = ClusterDetail;
+
+struct BrokerDetail {
+  std::int64_t Id = 0;
+  std::string Host;
+  std::int64_t Port = 0;
+  std::string Rack;
+  std::vector<ConfigDetail> Configs;
+
+  static constexpr auto JSONFields() {
+    return std::tuple{Field{"id", &BrokerDetail::Id}, Field{"host", &BrokerDetail::Host},
+                      Field{"port", &BrokerDetail::Port},
+                      Field{"rack", &BrokerDetail::Rack, kOmitEmpty},
+                      Field{"configs", &BrokerDetail::Configs, kOmitEmpty}};
+  }
+};
+
+using BrokerConfigs = std::vector<ConfigDetail>;
+
+// The body of a change of the cluster defaults or of one broker's configuration.
+struct ConfigsUpdate {
+  std::vector<ConfigUpdateDetail> Configs;
+
+  static constexpr auto JSONFields() {
+    return std::tuple{Field{"configs", &ConfigsUpdate::Configs, kOmitEmpty}};
+  }
+};
+
+using ClusterConfigsUpdate = ConfigsUpdate;
+using BrokerConfigsUpdate = ConfigsUpdate;
+
+// One quota of a client or user.
+struct EntityConfigDetail {
+  std::string Name;
+  std::string Value;
+
+  static constexpr auto JSONFields() {
+    return std::tuple{Field{"name", &EntityConfigDetail::Name},
+                      Field{"value", &EntityConfigDetail::Value}};
+  }
+};
+
+using EntityConfigs = std::vector<EntityConfigDetail>;
+
+// One step of an entity path: the type ("users" or "clients") and the name, empty for the
+// default user or client.
+struct EntityPair {
+  std::string Type;
+  std::string Name;
+};
+
+// A user, a client, or a user and a client (the user first).
+using EntityPath = std::vector<EntityPair>;
+
 }  // namespace orvel::models

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <system_error>
@@ -109,9 +110,14 @@ class SignalGuard {
 };
 
 // Without echo; an interrupted or stopped process must not leave the user's terminal silent.
-Expected<std::string> ReadHiddenFromTerminal(std::istream& in) {
+// The question is written only once the terminal is silent and the handlers are in place, so
+// an interrupt the moment it shows still restores echo and ends with status 2.
+Expected<std::string> ReadHiddenFromTerminal(std::istream& in, const std::function<void()>& ask) {
   termios mode{};
-  if (tcgetattr(STDIN_FILENO, &mode) != 0) return ReadLine(in);
+  if (tcgetattr(STDIN_FILENO, &mode) != 0) {
+    ask();
+    return ReadLine(in);
+  }
   echoingMode = mode;
   silentMode = mode;
   silentMode.c_lflag = (silentMode.c_lflag & ~static_cast<tcflag_t>(ECHO)) | ICANON | ISIG;
@@ -119,6 +125,7 @@ Expected<std::string> ReadHiddenFromTerminal(std::istream& in) {
   SignalGuard guard;
   silenced = 1;
   tcsetattr(STDIN_FILENO, TCSANOW, &silentMode);
+  ask();
   auto line = ReadLine(in);
   silenced = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &mode);
@@ -126,13 +133,18 @@ Expected<std::string> ReadHiddenFromTerminal(std::istream& in) {
 }
 
 Expected<std::string> AskLine(const PromptStreams& io, const std::string& text, bool hidden) {
-  io.out << text << PromptColor(">", io.outStream) << " " << std::flush;
-  if (hidden) {
-    auto line = io.inputIsTerminal ? ReadHiddenFromTerminal(io.in) : ReadLine(io.in);
+  auto ask = [&] { io.out << text << PromptColor(">", io.outStream) << " " << std::flush; };
+  if (hidden && io.inputIsTerminal) {
+    auto line = ReadHiddenFromTerminal(io.in, ask);
     io.out << "\n" << std::flush;
     return line;
   }
+  ask();
   auto line = ReadLine(io.in);
+  if (hidden) {
+    io.out << "\n" << std::flush;
+    return line;
+  }
   // A transcript of piped answers shows what was answered.
   if (line && !io.inputIsTerminal) io.out << *line << "\n" << std::flush;
   return line;

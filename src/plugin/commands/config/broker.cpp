@@ -1,6 +1,8 @@
 #include "plugin/commands/config/broker.h"
 
+#include "plugin/commands/config/config_shared.h"
 #include "plugin/commands/definition.h"
+#include "plugin/commands/skeleton.h"
 
 namespace orvel {
 
@@ -12,6 +14,22 @@ sdk::cli::Command GetBrokerCommand(std::string_view ns, std::string_view cliName
       SwitchFlag("json", "CLUSTER_ARG_JSON"),
   };
   return command;
+}
+
+void Broker::Run(const sdk::cli::CommandLine& cli) {
+  auto id = RequireBrokerId(ui_, cli, config_);
+  if (!id) return;
+  ShowFetched(ui_, api_.GetBroker(*id, config_.Json), config_.Json,
+              [this](const models::BrokerDetail& broker) {
+                ui_.Say(T("BROKER_HEADER"));
+                auto summary = ui_.Table({T("BROKER_ID_HEADER"), T("BROKER_HOST_HEADER"),
+                                          T("BROKER_PORT_HEADER"), T("BROKER_RACK_HEADER")});
+                summary.Add({std::to_string(broker.Id), broker.Host, std::to_string(broker.Port),
+                             broker.Rack});
+                summary.Print();
+                ui_.Say(T("BROKER_CONFIGS_HEADER"));
+                PrintConfigTable(ui_, broker.Configs);
+              });
 }
 
 }  // namespace orvel

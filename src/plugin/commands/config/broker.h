@@ -3,11 +3,18 @@
 
 #include <string_view>
 
-#include "sdk/cli/cli.h"
+#include "plugin/commands/command.h"
 
 namespace orvel {
 
 // The definition of `broker` (texts, flags, availability) for the mode of `cliName`.
 sdk::cli::Command GetBrokerCommand(std::string_view ns, std::string_view cliName);
+
+// Prints one broker's address, rack and configuration.
+class Broker : public AdminCommand {
+ public:
+  using AdminCommand::AdminCommand;
+  void Run(const sdk::cli::CommandLine& cli);
+};
 
 }  // namespace orvel

@@ -1,6 +1,8 @@
 #include "plugin/commands/config/broker_config.h"
 
+#include "plugin/commands/config/config_shared.h"
 #include "plugin/commands/definition.h"
+#include "plugin/commands/skeleton.h"
 #include "plugin/mode.h"
 
 namespace orvel {
@@ -23,6 +25,22 @@ sdk::cli::Command GetBrokerConfigCommand(std::string_view ns, std::string_view c
   command.flags.push_back(SwitchFlag("verbose, v", "CONFIG_ARG_VERBOSE"));
   command.flags.push_back(SwitchFlag("json", "CLUSTER_ARG_JSON"));
   return command;
+}
+
+void BrokerConfig::Run(const sdk::cli::CommandLine& cli) {
+  auto id = RequireBrokerId(ui_, cli, config_);
+  if (!id) return;
+  if (config_.Config.empty()) {
+    // Always the verbose form: the short table needs each entry's default flag too.
+    return ShowFetched(ui_, api_.GetBrokerConfig(*id, config_.Filter, true, config_.Json),
+                       config_.Json, [this](const models::BrokerConfigs& configs) {
+                         PrintConfigTable(ui_, configs, config_.Verbose, true);
+                       });
+  }
+  auto configs = ParseConfigOptions(ui_, config_);
+  if (!configs) return;
+  ShowDone(ui_, api_.UpdateBrokerConfig(*id, *configs, config_.Default),
+           T("BROKER_CONFIG-SET_SUCCESS"));
 }
 
 }  // namespace orvel

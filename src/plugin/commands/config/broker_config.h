@@ -3,11 +3,18 @@
 
 #include <string_view>
 
-#include "sdk/cli/cli.h"
+#include "plugin/commands/command.h"
 
 namespace orvel {
 
 // The definition of `broker-config` (texts, flags, availability) for the mode of `cliName`.
 sdk::cli::Command GetBrokerConfigCommand(std::string_view ns, std::string_view cliName);
+
+// Without --config prints one broker's configuration; with it changes or resets entries.
+class BrokerConfig : public AdminCommand {
+ public:
+  using AdminCommand::AdminCommand;
+  void Run(const sdk::cli::CommandLine& cli);
+};
 
 }  // namespace orvel

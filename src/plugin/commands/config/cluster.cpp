@@ -1,6 +1,8 @@
 #include "plugin/commands/config/cluster.h"
 
+#include "plugin/commands/config/config_shared.h"
 #include "plugin/commands/definition.h"
+#include "plugin/commands/skeleton.h"
 
 namespace orvel {
 
@@ -9,6 +11,33 @@ sdk::cli::Command GetClusterCommand(std::string_view ns, std::string_view cliNam
       NewCommand("cluster", ns, cliName, "CLUSTER_DESCRIPTION", "CLUSTER_USAGE");
   command.flags = {SwitchFlag("json", "CLUSTER_ARG_JSON")};
   return command;
+}
+
+void Cluster::Run(const sdk::cli::CommandLine& cli) {
+  if (!AcceptsNoArguments(ui_, cli)) return;
+  auto fetched = api_.GetCluster(config_.Json);
+  if (!fetched) return FailedRequest(ui_, fetched.error());
+  if (config_.Json) return SayJSON(ui_, fetched->JSON);
+  const models::ClusterDetail& cluster = fetched->Record;
+
+  ui_.Say(T("CLUSTER_HEADER"));
+  auto summary = ui_.Table({T("CLUSTER_ID_HEADER"), T("CLUSTER_CONTROLLER_HEADER")});
+  summary.Add({cluster.Id, std::to_string(cluster.Controller.Id)});
+  summary.Print();
+
+  ui_.Say(T("CLUSTER_BROKERS_HEADER"));
+  auto brokers = ui_.Table({T("CLUSTER_BROKERS_ID_HEADER"), T("CLUSTER_BROKERS_HOST_HEADER"),
+                            T("CLUSTER_BROKERS_PORT_HEADER"), T("CLUSTER_BROKERS_RACK_HEADER")});
+  for (const models::Broker& b : cluster.Brokers) {
+    brokers.Add({std::to_string(b.Id), b.Host, std::to_string(b.Port), b.Rack});
+  }
+  brokers.Print();
+
+  // Without cluster-wide defaults the listing ends on this line, without "OK".
+  if (cluster.Configs.empty()) return ui_.Say(T("NO_DYNAMIC_CONFIGS"));
+  ui_.Say(T("CLUSTER_CONFIGS_HEADER"));
+  PrintConfigTable(ui_, cluster.Configs);
+  ui_.Ok();
 }
 
 }  // namespace orvel

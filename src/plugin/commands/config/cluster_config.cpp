@@ -1,6 +1,8 @@
 #include "plugin/commands/config/cluster_config.h"
 
+#include "plugin/commands/config/config_shared.h"
 #include "plugin/commands/definition.h"
+#include "plugin/commands/skeleton.h"
 
 namespace orvel {
 
@@ -15,6 +17,33 @@ sdk::cli::Command GetClusterConfigCommand(std::string_view ns, std::string_view 
   };
   command.privateOnly = true;
   return command;
+}
+
+void ClusterConfig::Run(const sdk::cli::CommandLine&) {
+  if (config_.Config.empty()) {
+    return ShowFetched(ui_, api_.GetClusterConfig(config_.Json), config_.Json,
+                       [this](const models::ClusterConfigs& cluster) {
+                         if (cluster.Configs.empty()) {
+                           return ui_.Say(T("CLUSTER-CONFIG_NO_OVERRIDES"));
+                         }
+                         ui_.Say(T("CLUSTER-CONFIG_CONFIG_HEADER"));
+                         PrintConfigTable(ui_, cluster.Configs);
+                       });
+  }
+  auto configs = ParseConfigOptions(ui_, config_);
+  if (!configs) return;
+  if (!config_.StaticConfigAllBrokers) {
+    return ShowDone(ui_, api_.UpdateClusterConfig(*configs, config_.Default),
+                    T("CLUSTER-CONFIG_SET_SUCCESS"));
+  }
+  // Every broker restarts to take the static configuration: always asked, nothing skips it.
+  ui_.Warn(T("CLUSTER-CONFIG_STATIC_CONFIG_ALL_BROKERS_WARNING"));
+  if (!ConfirmUnlessForced(ui_, false, T("CLUSTER-CONFIG_STATIC_CONFIG_ALL_BROKERS_CONFIRM"),
+                           T("CLUSTER-CONFIG_STATIC_CONFIG_ALL_BROKERS_CANCELED"))) {
+    return;
+  }
+  ShowDone(ui_, api_.UpdateStaticClusterConfig(*configs, config_.Default),
+           T("CLUSTER-CONFIG_SET_SUCCESS"));
 }
 
 }  // namespace orvel

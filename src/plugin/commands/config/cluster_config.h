@@ -3,11 +3,19 @@
 
 #include <string_view>
 
-#include "sdk/cli/cli.h"
+#include "plugin/commands/command.h"
 
 namespace orvel {
 
 // The definition of `cluster-config` (texts, flags, availability) for the mode of `cliName`.
 sdk::cli::Command GetClusterConfigCommand(std::string_view ns, std::string_view cliName);
+
+// Without --config prints the cluster-wide broker defaults; with it changes or resets them,
+// or, after a question, the static configuration of every broker (which restarts them).
+class ClusterConfig : public AdminCommand {
+ public:
+  using AdminCommand::AdminCommand;
+  void Run(const sdk::cli::CommandLine& cli);
+};
 
 }  // namespace orvel

@@ -1,8 +1,79 @@
 #include "plugin/commands/groups/group.h"
 
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
 #include "plugin/commands/definition.h"
+#include "plugin/commands/skeleton.h"
 
 namespace orvel {
+namespace {
+
+// One line of the group's partition table; every field but the partition is ready to print.
+struct consumerRow {
+  std::string topic;
+  std::int64_t partition = 0;
+  std::string clientID{}, consumerID{}, host{};
+  std::string currentOffset{}, endOffset{}, lag{};
+};
+
+// Topic and partition: one row per partition, shown by topic and then partition number.
+using rowKey = std::pair<std::string, std::int64_t>;
+
+// End minus committed offset with the wrap-around of 64-bit arithmetic, so that no pair of
+// offsets from a server is undefined behaviour. A committed offset of -1 (none yet) is not
+// special: lag is then one more than the end offset.
+std::int64_t lag(std::int64_t end, std::int64_t current) {
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(end) -
+                                   static_cast<std::uint64_t>(current));
+}
+
+// Offsets first; then each assignment names its member on the row of its partition, or adds a
+// row for a partition the group has committed nothing on. A later entry for the same
+// partition wins.
+std::map<rowKey, consumerRow> consumerRows(const models::GroupDetail& group) {
+  std::map<rowKey, consumerRow> rows;
+  for (const models::Offset& o : group.Offsets) {
+    rows[{o.Topic, o.Partition}] = {.topic = o.Topic,
+                                    .partition = o.Partition,
+                                    .currentOffset = std::to_string(o.CurrentOffset),
+                                    .endOffset = std::to_string(o.EndOffset),
+                                    .lag = std::to_string(lag(o.EndOffset, o.CurrentOffset))};
+  }
+  for (const models::Member& m : group.Members) {
+    for (const models::Assignment& a : m.Assignments) {
+      auto [it, added] = rows.try_emplace({a.Topic, a.Partition});
+      consumerRow& row = it->second;
+      if (added) row = {.topic = a.Topic, .partition = a.Partition, .endOffset = "0"};
+      row.clientID = m.ClientId;
+      row.consumerID = m.ConsumerId;
+      row.host = m.Host;
+    }
+  }
+  return rows;
+}
+
+void printGroup(sdk::terminal::UI& ui, const models::GroupDetail& group) {
+  ui.Say(T("GROUP_HEADER"), group.GroupId);
+  auto summary = ui.Table({T("GROUP_HDR_GROUP_ID"), T("GROUP_HDR_STATE")});
+  summary.Add({group.GroupId, group.State});
+  summary.Print();
+
+  ui.Say("");
+  auto partitions =
+      ui.Table({T("GROUP_HDR_TOPIC"), T("GROUP_HDR_PARTITION"), T("GROUP_HDR_CURRENT_OFFSET"),
+                T("GROUP_HDR_END_OFFSET"), T("GROUP_HDR_LAG"), T("GROUP_HDR_CLIENT"),
+                T("GROUP_HDR_CONSUMER"), T("GROUP_HDR_HOST")});
+  for (const auto& [key, r] : consumerRows(group)) {
+    partitions.Add({r.topic, std::to_string(r.partition), r.currentOffset, r.endOffset, r.lag,
+                    r.clientID, r.consumerID, r.host});
+  }
+  partitions.Print();
+}
+
+}  // namespace
 
 sdk::cli::Command GetGroupCommand(std::string_view ns, std::string_view cliName) {
   sdk::cli::Command command = NewCommand("group", ns, cliName, "GROUP_DESCRIPTION", "GROUP_USAGE");
@@ -11,6 +82,13 @@ sdk::cli::Command GetGroupCommand(std::string_view ns, std::string_view cliName)
       SwitchFlag("json", "GROUP_ARG_JSON"),
   };
   return command;
+}
+
+void Group::Run(const sdk::cli::CommandLine& cli) {
+  auto id = RequireSubject(ui_, cli, config_.Group, T("GROUP_ARG_GROUP_REQUIRED"));
+  if (!id) return;
+  ShowFetched(ui_, api_.GetGroup(*id, config_.Json), config_.Json,
+              [this](const models::GroupDetail& group) { printGroup(ui_, group); });
 }
 
 }  // namespace orvel

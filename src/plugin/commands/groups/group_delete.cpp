@@ -1,6 +1,7 @@
 #include "plugin/commands/groups/group_delete.h"
 
 #include "plugin/commands/definition.h"
+#include "plugin/commands/skeleton.h"
 
 namespace orvel {
 
@@ -13,6 +14,18 @@ sdk::cli::Command GetGroupDeleteCommand(std::string_view ns, std::string_view cl
   };
   command.privateOnly = true;
   return command;
+}
+
+void GroupDelete::Run(const sdk::cli::CommandLine& cli) {
+  auto id = RequireSubject(ui_, cli, config_.Group, T("GROUP_ARG_GROUP_REQUIRED"), true);
+  if (!id) return;
+  if (!ConfirmUnlessForced(ui_, config_.Force,
+                           sdk::terminal::FormatMessage(T("GROUP-DELETE_CONFIRM"), *id),
+                           T("GROUP-DELETE_CANCELED"))) {
+    return;
+  }
+  ShowDone(ui_, api_.DeleteGroup(*id),
+           sdk::terminal::FormatMessage(T("GROUP-DELETE_SUCCESS"), *id));
 }
 
 }  // namespace orvel

@@ -1,6 +1,8 @@
 #include "plugin/commands/groups/groups.h"
 
 #include "plugin/commands/definition.h"
+#include "plugin/commands/paging.h"
+#include "plugin/commands/skeleton.h"
 
 namespace orvel {
 
@@ -12,6 +14,12 @@ sdk::cli::Command GetGroupsCommand(std::string_view ns, std::string_view cliName
       SwitchFlag("json", "GROUPS_ARG_JSON"),
   };
   return command;
+}
+
+void Groups::Run(const sdk::cli::CommandLine& cli) {
+  if (!AcceptsNoArguments(ui_, cli)) return;
+  ListNames(ui_, config_.Json, {"GROUP_ID", "NO_GROUPS", "GROUPS_NEXT_PAGE_PROMPT"},
+            [this](std::int64_t page) { return api_.Groups(config_.Json, config_.Filter, page); });
 }
 
 }  // namespace orvel

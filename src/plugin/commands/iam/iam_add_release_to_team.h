@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "plugin/commands/command.h"
 #include "sdk/cli/cli.h"
 
 namespace orvel {
@@ -10,5 +11,11 @@ namespace orvel {
 // The definition of `iam-add-release-to-team` (texts, flags, availability) for the mode of
 // `cliName`.
 sdk::cli::Command GetIamAddReleaseToTeamCommand(std::string_view ns, std::string_view cliName);
+
+class IamAddReleaseToTeam : public AdminCommand {
+ public:
+  using AdminCommand::AdminCommand;
+  void Run(const sdk::cli::CommandLine& cli);
+};
 
 }  // namespace orvel

@@ -1,8 +1,31 @@
 #include "plugin/commands/iam/iam_service_id_create.h"
 
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
 #include "plugin/commands/definition.h"
+#include "plugin/commands/iam/release.h"
+#include "plugin/commands/skeleton.h"
+#include "plugin/i18n/i18n.h"
 
 namespace orvel {
+namespace {
+
+// A policy the command grants: the resource type, the resource and what it says once done.
+struct Grant {
+  const char* type;
+  std::string resource;
+  const char* doneId;
+};
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+}  // namespace
 
 sdk::cli::Command GetIamServiceIdCreateCommand(std::string_view ns, std::string_view cliName) {
   sdk::cli::Command command =
@@ -18,6 +41,52 @@ sdk::cli::Command GetIamServiceIdCreateCommand(std::string_view ns, std::string_
   };
   command.privateOnly = true;
   return command;
+}
+
+void IamServiceIdCreate::Run(const sdk::cli::CommandLine& cli) {
+  auto release = CheckRelease(ui_, config_);
+  if (!release) return;
+  auto name = RequireSubject(ui_, cli, config_.Name, T("SERVICE_ID_NAME_REQUIRED"));
+  if (!name) return;
+  const std::string role = lower(config_.Role);
+  if (role.empty()) return ui_.FailedUsage(T("IAM-SERVICE-ID-CREATE_ARG_ROLE_REQUIRED"));
+  if (api::RoleCRN(role).empty()) {
+    return ui_.FailedUsage(T("IAM-SERVICE-ID-CREATE_ARG_UNKNOWN_ROLE"), config_.Role);
+  }
+
+  auto id = api_.CreateIAMServiceID(release->address, *name, config_.Description, release->crn);
+  if (!id) return FailedRequest(ui_, id.error());
+  ui_.Say(T("IAM-SERVICE-ID-CREATE_SERVICE-ID-CREATED"), id->Entity.Name);
+
+  // The whole cluster first, then each resource asked for; what was created stays when a
+  // later step fails, and the messages so far say what that is.
+  std::vector<Grant> grants = {{"cluster", "", "IAM-SERVICE-ID-CREATE_POLICY-CREATED-CLUSTER"}};
+  if (!config_.Topic.empty()) {
+    grants.push_back({"topic", config_.Topic, "IAM-SERVICE-ID-CREATE_POLICY-CREATED-TOPIC"});
+  }
+  if (!config_.Group.empty()) {
+    grants.push_back({"group", config_.Group, "IAM-SERVICE-ID-CREATE_POLICY-CREATED-GROUP"});
+  }
+  if (!config_.Txnid.empty()) {
+    grants.push_back({"txnid", config_.Txnid, "IAM-SERVICE-ID-CREATE_POLICY-CREATED-TXNID"});
+  }
+  for (const Grant& grant : grants) {
+    auto policy = api_.CreateIAMServicePolicy(release->address, release->clusterName, release->ns,
+                                              release->helmRelease, id->Metadata.UUID, grant.type,
+                                              grant.resource, role);
+    if (!policy) return FailedRequest(ui_, policy.error());
+    ui_.Say(T(grant.doneId), grant.resource);  // the cluster's text has no place for it
+  }
+
+  // The key's secret is in this answer only: it is shown once and kept nowhere.
+  auto key =
+      api_.CreateIAMServiceAPIKey(release->address, *name, config_.Description, id->Metadata.CRN);
+  if (!key) return FailedRequest(ui_, key.error());
+  ui_.Warn(T("IAM-SERVICE-ID-CREATE_API-KEY-CREATED-WARNING"));
+  auto table = ui_.Table({"", ""});
+  table.Add({T("IAM-CREATE-SERVICE-API-KEY_HDR_API-KEY"), key->Entity.APIKey});
+  table.Print();
+  ui_.Ok();
 }
 
 }  // namespace orvel

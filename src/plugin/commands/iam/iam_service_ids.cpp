@@ -1,6 +1,8 @@
 #include "plugin/commands/iam/iam_service_ids.h"
 
 #include "plugin/commands/definition.h"
+#include "plugin/commands/iam/release.h"
+#include "plugin/i18n/i18n.h"
 
 namespace orvel {
 
@@ -13,6 +15,18 @@ sdk::cli::Command GetIamServiceIdsCommand(std::string_view ns, std::string_view 
   };
   command.privateOnly = true;
   return command;
+}
+
+void IamServiceIds::Run(const sdk::cli::CommandLine&) {
+  auto release = CheckRelease(ui_, config_, {.emptyClusterName = true});
+  if (!release) return;
+  IAMListing texts{
+      .header = sdk::terminal::FormatMessage(T("IAM-SERVICE-IDS_HEADER"), release->crn),
+      .none = sdk::terminal::FormatMessage(T("IAM-SERVICE-IDS_NONE_HEADER"), release->crn),
+      .headings = ServiceIDHeadings()};
+  ListIAMPages(ui_, texts, [&](std::int64_t page) {
+    return IAMPageRows(api_.GetIAMServiceIDs(release->address, release->crn, page, kIAMPageSize));
+  });
 }
 
 }  // namespace orvel

@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
-#include <cctype>
 #include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "plugin/commands/definition.h"
+#include "plugin/config/tarnis_endpoint.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/mode.h"
 #include "plugin/token_check.h"
@@ -28,69 +28,6 @@ struct releaseInfo {
   std::string ns;
   std::int32_t port = 0;
 };
-
-// The platform's address as configured, and its host without the port, which is where the
-// release's node ports are reached as well.
-struct Endpoint {
-  std::string text;
-  std::string host;
-};
-
-bool isSchemeChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-}
-
-bool isDigits(std::string_view s) {
-  for (char c : s) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
-
-sdk::Expected<Endpoint> parseEndpoint(const nlohmann::json& value) {
-  if (!value.is_string()) return sdk::Error{"the value of APIEndpoint is not a text"};
-  const std::string text = value.get<std::string>();
-  auto bad = [&](std::string_view reason) {
-    return sdk::Error{
-        fmt::format("\"{}\" is not a URL: {}", sdk::trace::HideUserInfo(text), reason)};
-  };
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return bad("control character");
-  }
-
-  std::string_view rest = text;
-  rest = rest.substr(0, rest.find('#'));
-  rest = rest.substr(0, rest.find('?'));
-  const std::size_t colon = rest.find(':');
-  if (colon == 0) return bad("missing scheme");
-  bool hasScheme =
-      colon != std::string_view::npos && std::isalpha(static_cast<unsigned char>(rest.front()));
-  for (std::size_t i = 1; hasScheme && i < colon; ++i) hasScheme = isSchemeChar(rest[i]);
-  if (hasScheme) {
-    rest.remove_prefix(colon + 1);
-  } else if (rest.substr(0, rest.find('/')).find(':') != std::string_view::npos) {
-    return bad("colon in the first path segment");
-  }
-  if (!rest.starts_with("//")) return Endpoint{text, ""};
-
-  std::string_view host = rest.substr(2, rest.find('/', 2) - 2);
-  if (std::size_t at = host.rfind('@'); at != std::string_view::npos) host.remove_prefix(at + 1);
-  std::size_t portColon = host.rfind(':');
-  if (host.starts_with('[')) {
-    // An IPv6 literal keeps its brackets, so that a port can follow it in the addresses made.
-    std::size_t close = host.find(']');
-    if (close == std::string_view::npos) return bad("missing ']' in host");
-    portColon = close + 1 < host.size() ? close + 1 : std::string_view::npos;
-    if (portColon != std::string_view::npos && host[portColon] != ':') {
-      return bad("text after the IPv6 host");
-    }
-  }
-  if (portColon != std::string_view::npos) {
-    if (!isDigits(host.substr(portColon + 1))) return bad("invalid port");
-    host = host.substr(0, portColon);
-  }
-  return Endpoint{text, std::string(host)};
-}
 
 // The node port of the first port of the first NodePort service; 0 when there is none.
 std::int32_t firstNodePort(const std::vector<kube::Service>& services) {
@@ -202,7 +139,7 @@ void InitCmd::runPrivate(config::Config& config) {
     ui_.Failed(T("INIT_NO_TARNIS_ENDPOINT", {{"CLI", kPrivateCLI}}));
     return;
   }
-  auto endpoint = parseEndpoint(*endpointValue);
+  auto endpoint = config::ParseTarnisEndpoint(*endpointValue);
   if (!endpoint) {
     ui_.Failed(T("INIT_TARNIS_CONFIG_PROBLEM",
                  {{"Error", endpoint.error().message}, {"CLI", kPrivateCLI}}));

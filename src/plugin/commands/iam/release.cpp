@@ -1,0 +1,78 @@
+#include "plugin/commands/iam/release.h"
+
+#include "plugin/api/client.h"
+#include "plugin/commands/paging.h"
+#include "plugin/commands/skeleton.h"
+#include "plugin/config/tarnis_endpoint.h"
+#include "plugin/i18n/i18n.h"
+
+namespace orvel {
+namespace {
+
+// A text value of the private platform configuration; a value of another type counts as
+// missing.
+std::optional<std::string> tarnisText(std::string_view key) {
+  auto value = config::GetTarnisConfigValue(key);
+  if (!value || !value->is_string()) return std::nullopt;
+  return value->get<std::string>();
+}
+
+}  // namespace
+
+std::optional<Release> CheckRelease(sdk::terminal::UI& ui, const config::Config& config,
+                                    ReleaseChecks checks) {
+  auto fail = [&ui](std::string_view id, const Params& params = {}) {
+    ui.Failed(T(id, params));
+    return std::nullopt;
+  };
+  auto endpoint = config::GetTarnisConfigValue("APIEndpoint");
+  if (!endpoint || endpoint->is_null() || *endpoint == "") {
+    return fail("IAM-ADD-RELEASE-TO-TEAM_NO_TARNIS_ENDPOINT", {{"CLI", "tarnix"}});
+  }
+  auto address = config::ParseTarnisEndpoint(*endpoint);
+  if (!address) {
+    return fail("IAM-ADD-RELEASE-TO-TEAM_TARNIS_CONFIG_PROBLEM",
+                {{"Error", address.error().message}});
+  }
+  auto clusterName = tarnisText("cluster-name");
+  if (!clusterName || (clusterName->empty() && !checks.emptyClusterName)) {
+    return fail("IAM-ADD-RELEASE-TO-TEAM_NO_CLUSTER_NAME");
+  }
+  auto accessToken = tarnisText("access-token");
+  if (checks.accessToken && !accessToken) return fail("IAM-ADD-RELEASE-TO-TEAM_NO_ACCESS_TOKEN");
+  if (config.Namespace.empty()) return fail("IAM-ADD-RELEASE-TO-TEAM_NO_NAMESPACE");
+  if (config.HelmRelease.empty()) return fail("IAM-ADD-RELEASE-TO-TEAM_NO_HELM_RELEASE");
+  return Release{.address = address->text,
+                 .clusterName = *clusterName,
+                 .ns = config.Namespace,
+                 .helmRelease = config.HelmRelease,
+                 .accessToken = checks.accessToken ? *accessToken : "",
+                 .crn = api::ReleaseCRN(*clusterName, config.Namespace, config.HelmRelease)};
+}
+
+std::vector<std::string> ServiceIDHeadings() {
+  return {T("IAM-SERVICE-ID_HDR_ID"), T("IAM-SERVICE-ID_HDR_NAME"),
+          T("IAM-SERVICE-ID_HDR_DESCRIPTION")};
+}
+
+void ListIAMPages(sdk::terminal::UI& ui, const IAMListing& texts,
+                  const std::function<IAMRows(std::int64_t page)>& fetch) {
+  PageThrough(ui, [&](std::int64_t page) -> AfterPage {
+    IAMRows rows = fetch(page);
+    if (!rows) {
+      FailedRequest(ui, rows.error());
+      return {AfterPage::kStop};
+    }
+    if (page == 1) ui.Say(rows->empty() ? texts.none : texts.header);
+    if (!rows->empty()) {
+      auto table =
+          ui.Table(page == 1 ? texts.headings : std::vector<std::string>(texts.headings.size()));
+      for (const auto& row : *rows) table.Add(row);
+      table.Print();
+    }
+    if (static_cast<std::int64_t>(rows->size()) < kIAMPageSize) return {AfterPage::kEnd};
+    return {AfterPage::kAsk, T("IAM-SERVICE-IDS_NEXT_PAGE_PROMPT")};
+  });
+}
+
+}  // namespace orvel
