@@ -230,9 +230,9 @@ TEST_F(KubeClientTest, ClientSetFromTheKubeconfigVariable) {
                                 << "}}]\n"
                                 << "users: [{name: u, user: {token: t0k3n}}]\n";
   setenv("KUBECONFIG", (dir / "config").c_str(), 1);
-  auto client = orvel::kube::GetKubeClientSet();
+  auto client = orvel::kube::GetKubeClientSet(0);
   setenv("KUBECONFIG", (dir / "absent").c_str(), 1);
-  auto missing = orvel::kube::GetKubeClientSet();
+  auto missing = orvel::kube::GetKubeClientSet(0);
   unsetenv("KUBECONFIG");
   fs::remove_all(dir);
 

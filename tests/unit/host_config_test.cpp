@@ -90,7 +90,7 @@ TEST(CoreConfig, BadContentGoesToHandlerAndFileStaysUnchanged) {
     EXPECT_NE(errors.seen[0].find(file.string()), std::string::npos) << errors.seen[0];
 
     // Writing back would replace what the host keeps there with almost nothing.
-    config.SetIAMToken("Bearer new");
+    config.SetIAMTokens("Bearer new", "r-new");
     EXPECT_EQ(errors.seen.size(), 2u);
     EXPECT_EQ(ReadFile(file), content);
   }
@@ -115,8 +115,7 @@ TEST(CoreConfig, TokenWriteBackKeepsEveryOtherKey) {
   {
     CoreConfig config(file, errors.handler());
     EXPECT_EQ(config.IAMToken(), "Bearer old");
-    config.SetIAMToken("Bearer new");
-    config.SetIAMRefreshToken("r-new");
+    config.SetIAMTokens("Bearer new", "r-new");
   }
   EXPECT_TRUE(errors.seen.empty());
 

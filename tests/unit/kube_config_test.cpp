@@ -127,10 +127,10 @@ TEST_F(KubeConfigFiles, RefusesWhatCannotBeUsed) {
       {"current-context: dev\ncontexts:\n- name: dev\n", "context \"dev\" names no cluster"},
       {Doc("certificate-authority-data: Q0EtREFUQQo=", user), "cluster \"c1\" has no server"},
       {Doc("server: ftp://k", user), "not an http or https address"},
-      {Doc(kServer + "certificate-authority: missing.pem", user), "cannot read"},
+      {Doc(kServer + "certificate-authority: missing.pem", user), "cannot open"},
       {Doc(kServer, "client-key-data: s3cret!!"), "client-key-data of user \"u1\" is not valid"},
       {Doc(kServer, "client-certificate-data: Q0VSVC1EQVRBCg=="), "both a client certificate"},
-      {Doc(kServer, "tokenFile: missing"), "cannot read"},
+      {Doc(kServer, "tokenFile: missing"), "cannot open"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.yaml);
@@ -163,7 +163,7 @@ TEST_F(KubeConfigFiles, LoadResolvesNamesBesideTheFileAndNamesItInErrors) {
   got = orvel::kube::LoadKubeConfig(dir_ / "absent");
   ASSERT_FALSE(got.ok());
   EXPECT_EQ(got.error().message,
-            "cannot read " + (dir_ / "absent").string() + ": No such file or directory");
+            "cannot open " + (dir_ / "absent").string() + ": No such file or directory");
 }
 
 // Sets an environment variable for one scope (nullptr: unset).

@@ -185,10 +185,10 @@ std::string FieldText(const Config& config, std::string_view flag) {
 
 sdk::Status StorePluginConfig(const Config& config) {
   if (config.store == nullptr) return std::nullopt;
-  for (const auto& [key, field] : kStoredFields) {
-    if (auto err = config.store->Set(key, config.*field)) return err;
-  }
-  return std::nullopt;
+  // One write for the three keys: a run ended half-way leaves the old settings or the new ones.
+  auto entries = nlohmann::ordered_json::object();
+  for (const auto& [key, field] : kStoredFields) entries[key] = config.*field;
+  return config.store->Set(entries);
 }
 
 sdk::Status LoadTarnisConfig() {

@@ -61,12 +61,13 @@ struct RefusalStatus {
 // The API server's explanation of a refusal, or the body as it came.
 sdk::Error Refusal(int status, const std::string& body) {
   auto refusal = sdk::json::Decode<RefusalStatus>(body);
-  std::string message = refusal && !refusal->message.empty() ? refusal->message : body;
+  std::string message =
+      sdk::rest::Excerpt(refusal && !refusal->message.empty() ? refusal->message : body);
   if (message.empty()) return sdk::Error{fmt::format("Kubernetes API answered HTTP {}", status)};
   return sdk::Error{fmt::format("Kubernetes API answered HTTP {}: {}", status, message)};
 }
 
-sdk::rest::Client NewHTTPClient(const KubeConfig& config) {
+sdk::rest::Client NewHTTPClient(const KubeConfig& config, long timeoutSeconds) {
   sdk::rest::Header header;
   if (!config.token.empty()) {
     header["Authorization"] = {"Bearer " + config.token};
@@ -75,7 +76,7 @@ sdk::rest::Client NewHTTPClient(const KubeConfig& config) {
         "Basic " + sdk::authentication::Base64Encode(config.username + ":" + config.password)};
   }
   return sdk::rest::Client(sdk::rest::Options{.verifyTLS = !config.insecureSkipTLSVerify,
-                                              .timeoutSeconds = 0,
+                                              .timeoutSeconds = timeoutSeconds,
                                               .trace = nullptr,
                                               .caPEM = config.caPem,
                                               .clientCertPEM = config.clientCertPem,
@@ -95,8 +96,8 @@ sdk::Expected<std::vector<Service>> KubeClient::ListServices(
   if (!labelSelector.empty()) request.query["labelSelector"] = {labelSelector};
 
   std::string body;
-  auto result =
-      NewHTTPClient(config_).Do(request, sdk::rest::Target{.buffer = &body, .decode = nullptr});
+  auto result = NewHTTPClient(config_, timeoutSeconds_)
+                    .Do(request, sdk::rest::Target{.buffer = &body, .decode = nullptr});
   int status = result.response.statusCode;
   if (status == 0) return result.error.value_or(sdk::Error{"no answer from the Kubernetes API"});
   if (status < 200 || status > 299) return Refusal(status, result.response.body);
@@ -114,12 +115,12 @@ sdk::Expected<std::vector<Service>> KubeClient::ListServices(
   return services;
 }
 
-sdk::Expected<KubeClient> GetKubeClientSet() {
+sdk::Expected<KubeClient> GetKubeClientSet(long timeoutSeconds) {
   auto path = KubeConfigPath();
   if (!path) return path.error();
   auto config = LoadKubeConfig(*path);
   if (!config) return config.error();
-  return KubeClient(std::move(*config));
+  return KubeClient(std::move(*config), timeoutSeconds);
 }
 
 }  // namespace orvel::kube

@@ -34,7 +34,9 @@ struct Service {
 
 class KubeClient {
  public:
-  explicit KubeClient(KubeConfig config) : config_(std::move(config)) {}
+  // `timeoutSeconds`: the time limit of each request; 0 means none.
+  explicit KubeClient(KubeConfig config, long timeoutSeconds = 0)
+      : config_(std::move(config)), timeoutSeconds_(timeoutSeconds) {}
 
   // Services of `ns` (of every namespace when empty) matching `labelSelector`, e.g.
   // "app=x,component=y". A refusal carries the HTTP status and the API server's message.
@@ -43,9 +45,11 @@ class KubeClient {
 
  private:
   KubeConfig config_;
+  long timeoutSeconds_;
 };
 
-// A client for the current context of the user's kubeconfig (see KubeConfigPath).
-sdk::Expected<KubeClient> GetKubeClientSet();
+// A client for the current context of the user's kubeconfig (see KubeConfigPath), whose
+// requests have the time limit `timeoutSeconds` (0: none).
+sdk::Expected<KubeClient> GetKubeClientSet(long timeoutSeconds);
 
 }  // namespace orvel::kube

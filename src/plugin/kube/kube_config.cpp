@@ -14,21 +14,17 @@
 #include <optional>
 #include <system_error>
 
+#include "sdk/files/files.h"
+
 namespace fs = std::filesystem;
 
 namespace orvel::kube {
 namespace {
 
+// The kubeconfig and the files it names, refused when they are no regular file or too large.
 sdk::Expected<std::string> ReadFile(const fs::path& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) return sdk::Error{fmt::format("cannot read {}: {}", path.string(), std::strerror(errno))};
-  std::string content;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) content.append(buf, n);
-  if (std::ferror(f.get())) {
-    return sdk::Error{fmt::format("cannot read {}: {}", path.string(), std::strerror(errno))};
-  }
+  auto content = sdk::files::ReadFile(path);
+  if (!content) return sdk::Error{"cannot " + content.error().message};
   return content;
 }
 

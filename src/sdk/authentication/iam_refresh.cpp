@@ -35,8 +35,8 @@ Error RemoteError(int status, const std::string& body) {
                  {"ErrorCode", remote->errorCode},
                  {"Message", text}})};
   }
-  return Error{
-      fmt::format("Error response from server. Status code: {}; message: {}", status, body)};
+  return Error{fmt::format("Error response from server. Status code: {}; message: {}", status,
+                           rest::Excerpt(body))};
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ ClientCredentials DeploymentClientCredentials() {
 }
 
 Expected<TokenResponse> RequestToken(const std::string& endpoint, const std::string& refreshToken,
-                                     const ClientCredentials& client) {
+                                     const ClientCredentials& client, long timeoutSeconds) {
   rest::Request request{
       .method = "POST",
       .url = endpoint + "/identity/token",
@@ -59,8 +59,9 @@ Expected<TokenResponse> RequestToken(const std::string& endpoint, const std::str
                {"refresh_token", {refreshToken}},
                {"response_type", {"cloud_iam"}}},
       .body = {}};
-  // A plain client: no trace (the exchange carries secrets), no time limit, normal TLS checks.
-  rest::Client http;
+  // A plain client: no trace (the exchange carries secrets), normal TLS checks; the host's time
+  // limit, as every request has.
+  rest::Client http(rest::Options{.timeoutSeconds = timeoutSeconds});
   std::string body;
   auto result = http.Do(request, rest::Target{.buffer = &body, .decode = nullptr});
   int status = result.response.statusCode;

@@ -29,8 +29,9 @@ struct ClientCredentials {
 };
 ClientCredentials DeploymentClientCredentials();
 
-// POST ENDPOINT/identity/token with the refresh-token grant.
+// POST ENDPOINT/identity/token with the refresh-token grant, within `timeoutSeconds` (0: no
+// limit but the connect and stall limits of every request).
 Expected<TokenResponse> RequestToken(const std::string& endpoint, const std::string& refreshToken,
-                                     const ClientCredentials& client);
+                                     const ClientCredentials& client, long timeoutSeconds);
 
 }  // namespace sdk::authentication

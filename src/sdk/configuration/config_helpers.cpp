@@ -1,5 +1,6 @@
 #include "sdk/configuration/config_helpers.h"
 
+#include <charconv>
 #include <cstdlib>
 
 namespace sdk::configuration {
@@ -12,6 +13,14 @@ std::string FirstEnv(std::initializer_list<const char*> names) {
     if (value != nullptr && *value != '\0') return value;
   }
   return "";
+}
+
+std::int64_t NumberSetting(const char* name, std::int64_t builtIn) {
+  std::string text = FirstEnv({name});
+  std::int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  bool whole = !text.empty() && ec == std::errc() && end == text.data() + text.size();
+  return whole && value > 0 ? value : builtIn;
 }
 
 fs::path UserHomeDir() { return FirstEnv({"HOME"}); }

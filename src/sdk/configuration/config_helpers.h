@@ -1,6 +1,7 @@
 // Where the host keeps its configuration, and the environment variables that move it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -9,6 +10,10 @@ namespace sdk::configuration {
 
 // The value of the first of `names` that is set to a non-empty value; empty when none is.
 std::string FirstEnv(std::initializer_list<const char*> names);
+
+// A deployment setting that is a positive whole number: the environment variable `name` when
+// it holds one, else `builtIn` (the value the build chose).
+std::int64_t NumberSetting(const char* name, std::int64_t builtIn);
 
 // The operating system's idea of the user's home directory (HOME).
 std::filesystem::path UserHomeDir();

@@ -135,13 +135,15 @@ T CoreConfig::Read(T Values::*field) {
   return values_.*field;
 }
 
-void CoreConfig::SetToken(std::string Values::*field, const char* key, const std::string& value) {
+void CoreConfig::SetIAMTokens(const std::string& token, const std::string& refreshToken) {
   EnsureLoaded();
   Status err;
   {
     std::unique_lock lock(mu_);
-    values_.*field = value;
-    raw_[key] = value;
+    values_.iamToken = token;
+    values_.iamRefreshToken = refreshToken;
+    raw_["IAMToken"] = token;
+    raw_["IAMRefreshToken"] = refreshToken;
     // Writing back a file whose content was never read would wipe the host's other keys.
     err = readable_ ? WriteJson(path_, raw_)
                     : Error{"not writing " + path_.string() + ": its content could not be read"};
@@ -175,14 +177,6 @@ std::string CoreConfig::APIEndpoint() {
     return "";
   }
   return target->get<std::string>();
-}
-
-void CoreConfig::SetIAMToken(const std::string& token) {
-  SetToken(&Values::iamToken, "IAMToken", token);
-}
-
-void CoreConfig::SetIAMRefreshToken(const std::string& token) {
-  SetToken(&Values::iamRefreshToken, "IAMRefreshToken", token);
 }
 
 }  // namespace sdk::configuration

@@ -40,8 +40,9 @@ class CoreConfig {
   std::int64_t HTTPTimeout();
   bool SSLDisabled();
 
-  void SetIAMToken(const std::string& token);
-  void SetIAMRefreshToken(const std::string& token);
+  // Stores a new token pair in one write: a run ended at any point leaves the old pair or the
+  // new one, never a new token beside a spent refresh token.
+  void SetIAMTokens(const std::string& token, const std::string& refreshToken);
 
   struct Values {
     std::string cloudName, iamToken, iamRefreshToken, iamEndpoint, apiEndpoint, sdkVersion, locale,
@@ -53,7 +54,6 @@ class CoreConfig {
  private:
   template <class T>
   T Read(T Values::*field);
-  void SetToken(std::string Values::*field, const char* key, const std::string& value);
   void EnsureLoaded();
   Status Load();
 

@@ -4,11 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
-#include <memory>
 #include <vector>
+
+#include <fmt/format.h>
 
 namespace sdk::files {
 namespace {
@@ -29,15 +34,42 @@ Status WriteAll(int fd, std::string_view content) {
   return std::nullopt;
 }
 
+// Temporary files are named ".NAME.tmp-PID-XXXXXX" after their target and their writer.
+std::string TemporaryPrefix(const fs::path& target) {
+  std::string prefix = target.filename().string();
+  prefix.insert(0, 1, '.');
+  return prefix.append(".tmp-");
+}
+
+// Removes the temporary files for `target` whose writers have ended: a writer that is killed
+// between creating its file and renaming it leaves one behind, holding what it was writing.
+void RemoveStaleTemporaries(const fs::path& dir, const fs::path& target) {
+  const std::string prefix = TemporaryPrefix(target);
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    pid_t writer = 0;
+    const char* digits = name.data() + prefix.size();
+    auto [end, parsed] = std::from_chars(digits, name.data() + name.size(), writer);
+    bool named = parsed == std::errc() && *end == '-' && writer > 0;
+    // Without a writer's id (an older form of the name) the file is stale after a minute.
+    bool ended = named ? ::kill(writer, 0) != 0 && errno == ESRCH
+                       : fs::last_write_time(entry.path(), ec) <
+                             fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    if (ended && !ec) ::unlink(entry.path().c_str());
+  }
+}
+
 }  // namespace
 
 Status WriteAtomic(const fs::path& path, std::string_view content, fs::perms mode) {
   // The temporary file lives beside the target so that the final rename stays on one file
   // system and is atomic.
   fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  std::string name = path.filename().string();
-  name.insert(0, 1, '.').append(".tmp-XXXXXX");
-  std::string tmpl = (dir / name).string();
+  RemoveStaleTemporaries(dir, path);
+  std::string tmpl =
+      (dir / (TemporaryPrefix(path) + std::to_string(::getpid()) + "-XXXXXX")).string();
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return SystemError("create", tmpl, errno);
 
@@ -78,16 +110,41 @@ Status EnsureDir(const fs::path& dir, fs::perms mode) {
   return std::nullopt;
 }
 
-// Through stdio rather than a stream, which would read a directory as an empty file.
-Expected<std::string> ReadFile(const fs::path& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) return SystemError("open", path, errno);
-  std::string content;
-  char buffer[8192];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) content.append(buffer, n);
-  if (std::ferror(f.get())) return SystemError("read", path, errno);
-  return content;
+Expected<std::string> ReadFile(const fs::path& path, std::size_t maxBytes) {
+  // Opening without waiting: a pipe in the file's place must not hold the run.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return SystemError("open", path, errno);
+  struct stat st {};
+  Expected<std::string> result = std::string();
+  if (::fstat(fd, &st) != 0) {
+    result = SystemError("read", path, errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    result = Error{"read " + path.string() + ": not a regular file"};
+  } else if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    result =
+        Error{fmt::format("read {}: the file is larger than {} bytes", path.string(), maxBytes)};
+  } else {
+    std::string& content = *result;
+    char buffer[64 * 1024];
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result = SystemError("read", path, errno);
+        break;
+      }
+      if (n == 0) break;
+      // The file may have grown since it was measured.
+      if (content.size() + static_cast<std::size_t>(n) > maxBytes) {
+        result = Error{
+            fmt::format("read {}: the file is larger than {} bytes", path.string(), maxBytes)};
+        break;
+      }
+      content.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  return result;
 }
 
 }  // namespace sdk::files

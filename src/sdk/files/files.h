@@ -13,7 +13,8 @@ namespace sdk::files {
 constexpr std::filesystem::perms kOwnerReadWrite =
     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 
-// Replaces `path` with `content`: readers see the old file or the new one, never a mix.
+// Replaces `path` with `content`: readers see the old file or the new one, never a mix. The
+// temporary files that writers ended before their rename left beside `path` are removed.
 Status WriteAtomic(const std::filesystem::path& path, std::string_view content,
                    std::filesystem::perms mode = kOwnerReadWrite);
 
@@ -23,7 +24,12 @@ constexpr std::filesystem::perms kOwnerOnlyDir = std::filesystem::perms::owner_a
 // 0700, unless said otherwise), whatever the umask.
 Status EnsureDir(const std::filesystem::path& dir, std::filesystem::perms mode = kOwnerOnlyDir);
 
-// The whole content of `path`; the error names the path and the system's reason.
-Expected<std::string> ReadFile(const std::filesystem::path& path);
+// Configuration files are small; anything larger is not one.
+constexpr std::size_t kMaxConfigBytes = 4 * 1024 * 1024;
+
+// The whole content of the regular file `path`; the error names the path and the reason. A
+// directory, device or pipe is refused without reading it, and so is a file over `maxBytes`.
+Expected<std::string> ReadFile(const std::filesystem::path& path,
+                               std::size_t maxBytes = kMaxConfigBytes);
 
 }  // namespace sdk::files

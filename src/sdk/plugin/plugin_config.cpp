@@ -60,6 +60,10 @@ Expected<std::string> PluginConfig::GetString(std::string_view key) {
 }
 
 Status PluginConfig::Set(std::string_view key, nlohmann::json value) {
+  return Set(nlohmann::ordered_json{{key, std::move(value)}});
+}
+
+Status PluginConfig::Set(const nlohmann::ordered_json& entries) {
   EnsureLoaded();
   std::unique_lock lock(mu_);
   Status err;
@@ -68,7 +72,7 @@ Status PluginConfig::Set(std::string_view key, nlohmann::json value) {
     err = loadError_;
   } else {
     nlohmann::ordered_json next = values_;
-    next[std::string(key)] = std::move(value);
+    for (const auto& [key, value] : entries.items()) next[key] = value;
     err = configuration::WriteJson(path_, next);
     if (!err) values_ = std::move(next);
   }

@@ -26,6 +26,8 @@ class PluginConfig {
   Expected<std::string> GetString(std::string_view key);
   // Rewrites the whole file atomically (owner-only permissions).
   Status Set(std::string_view key, nlohmann::json value);
+  // Sets every key of the object `entries`, in its order, with one such write.
+  Status Set(const nlohmann::ordered_json& entries);
 
  private:
   void EnsureLoaded();

@@ -41,20 +41,16 @@ Expected<std::string> PluginContext::RefreshIAMToken() {
   if (endpoint.empty()) endpoint = IAMEndpoint();
   if (endpoint.empty()) return Error{"IAM endpoint is not set"};
   auto response = authentication::RequestToken(endpoint, IAMRefreshToken(),
-                                               authentication::DeploymentClientCredentials());
+                                               authentication::DeploymentClientCredentials(),
+                                               static_cast<long>(HTTPTimeout()));
   if (!response) return response.error();
   std::string token = response->TokenType + " " + response->AccessToken;
   auto first = token.find_first_not_of(" \t\r\n");
   auto last = token.find_last_not_of(" \t\r\n");
   token = first == std::string::npos ? "" : token.substr(first, last - first + 1);
-  SetIAMToken(token);
-  SetIAMRefreshToken(response->RefreshToken);
+  // Rewrites the host configuration file, keeping every key the plug-in does not know.
+  host_.SetIAMTokens(token, response->RefreshToken);
   return token;
-}
-
-void PluginContext::SetIAMToken(const std::string& token) { host_.SetIAMToken(token); }
-void PluginContext::SetIAMRefreshToken(const std::string& token) {
-  host_.SetIAMRefreshToken(token);
 }
 
 PluginContext InitPluginContext(std::string_view pluginName) {

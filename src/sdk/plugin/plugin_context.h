@@ -41,10 +41,6 @@ class PluginContext {
   std::string Locale();
   sdk::plugin::PluginConfig& PluginConfig();
 
-  // Both rewrite the host configuration file, keeping every key the plug-in does not know.
-  void SetIAMToken(const std::string& token);
-  void SetIAMRefreshToken(const std::string& token);
-
  private:
   Status error_;
   configuration::ErrorHandler onError_;

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "sdk/configuration/config_helpers.h"
 #include "sdk/http/curl.h"
 
 namespace sdk::rest {
@@ -31,6 +32,8 @@ bool HasValue(const Header& header, std::string_view name) {
 // redirect or an interim response leaves only the final response's headers.
 struct Exchange {
   Response response;
+  std::size_t maxBody = 0;
+  bool tooLarge = false;  // the body passed maxBody, and the transfer was ended there
   trace::Printer* trace = nullptr;
   Clock::time_point start;
   std::string requestHead, requestBody, responseDump;
@@ -64,9 +67,13 @@ void ReserveBody(Response& r) {
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  Response& r = static_cast<Exchange*>(user)->response;
-  if (r.body.empty()) ReserveBody(r);
-  r.body.append(data, size * count);
+  auto& x = *static_cast<Exchange*>(user);
+  if (size * count > x.maxBody - x.response.body.size()) {
+    x.tooLarge = true;
+    return 0;  // curl ends the transfer: the rest is never read
+  }
+  if (x.response.body.empty()) ReserveBody(x.response);
+  x.response.body.append(data, size * count);
   return size * count;
 }
 
@@ -129,9 +136,23 @@ bool CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) con
 }
 
 Error ErrorResponse(int statusCode, std::string_view body) {
-  return Error{
-      fmt::format("Error response from server. Status code: {}; message: {}", statusCode, body),
-      std::to_string(statusCode)};
+  return Error{fmt::format("Error response from server. Status code: {}; message: {}", statusCode,
+                           Excerpt(body)),
+               std::to_string(statusCode)};
+}
+
+std::string Excerpt(std::string_view text) {
+  constexpr std::size_t kShown = 4096;
+  if (text.size() <= kShown) return std::string(text);
+  std::size_t cut = kShown;
+  // Not inside a UTF-8 sequence: back up over its continuation bytes.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+  return fmt::format("{}... ({} bytes in all)", text.substr(0, cut), text.size());
+}
+
+std::size_t MaxResponseBytes() {
+  return static_cast<std::size_t>(
+      configuration::NumberSetting("ORVEL_MAX_RESPONSE_BYTES", ORVEL_MAX_RESPONSE_BYTES));
 }
 
 namespace {
@@ -214,6 +235,17 @@ DoResult CurlTransport::RoundTrip(const WireRequest& request) {
   lib.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   lib.easy_setopt(curl, CURLOPT_TIMEOUT, options_.timeoutSeconds);
+  lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT,
+                  static_cast<long>(configuration::NumberSetting("ORVEL_CONNECT_TIMEOUT",
+                                                                 ORVEL_CONNECT_TIMEOUT)));
+  // Less than one byte a second over the stall limit: nothing arrived.
+  lib.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  lib.easy_setopt(
+      curl, CURLOPT_LOW_SPEED_TIME,
+      static_cast<long>(configuration::NumberSetting("ORVEL_STALL_TIMEOUT", ORVEL_STALL_TIMEOUT)));
+  x.maxBody = MaxResponseBytes();
+  // Refuses an announced length at once; OnBody catches bodies that announce none.
+  lib.easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(x.maxBody));
   long verify = options_.verifyTLS ? 1L : 0L;
   lib.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, verify);
   lib.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, verify * 2);
@@ -250,6 +282,11 @@ DoResult CurlTransport::RoundTrip(const WireRequest& request) {
   result.response = std::move(x.response);
   if (code != CURLE_OK) {
     std::string reason = *errorText != '\0' ? errorText : lib.easy_strerror(code);
+    if (x.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+      reason = fmt::format("the response is larger than {} bytes and was refused", x.maxBody);
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+      reason = "time limit reached: " + reason;
+    }
     // The address and curl's text (which may name the proxy) lose their user information.
     result.error = Error{trace::HideUserInfo(fmt::format("{} {}: {}", method, url, reason))};
   }

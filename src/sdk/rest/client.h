@@ -61,15 +61,27 @@ Target Into(T& out) {
 
 struct Options {
   bool verifyTLS = true;
-  long timeoutSeconds = 0;          // the whole exchange; 0 means no limit
+  // The whole exchange; 0 means none. Either way a connection that does not come about within
+  // the connect limit, and an exchange that receives no byte for the stall limit, end with an
+  // error (deployment settings ORVEL_CONNECT_TIMEOUT and ORVEL_STALL_TIMEOUT, in seconds).
+  long timeoutSeconds = 0;
   trace::Printer* trace = nullptr;  // null: no request trace
   // PEM texts: the only authorities trusted when given (not the system's as well), and the
   // client's certificate and key.
   std::string caPEM = {}, clientCertPEM = {}, clientKeyPEM = {};
 };
 
-// A non-success response without a usable error body; its code is the status.
+// A non-success response without a usable error body; its code is the status. The body is
+// shown as an Excerpt.
 Error ErrorResponse(int statusCode, std::string_view body);
+
+// A server's text as an error message shows it: its first few KB, with a note of the whole
+// size when it was cut.
+std::string Excerpt(std::string_view text);
+
+// Response bodies larger than this many bytes are refused (deployment setting
+// ORVEL_MAX_RESPONSE_BYTES).
+std::size_t MaxResponseBytes();
 
 struct DoResult {
   Response response;  // as far as one arrived

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
+
+#include <fmt/format.h>
 
 #include "plugin/api/new_client.h"
 #include "plugin/models/common.h"
@@ -9,6 +12,12 @@
 #include "sdk/json/record.h"
 
 namespace orvel::api {
+namespace {
+
+// Far more service keys than one account holds, at the controller's page sizes.
+constexpr int kMaxKeyPages = 1000;
+
+}  // namespace
 
 rcAPIClient::rcAPIClient(std::string rcEndpoint, sdk::rest::Client client)
     : rcEndpoint_(std::move(rcEndpoint)), client_(std::move(client)) {}
@@ -44,11 +53,22 @@ sdk::Expected<std::vector<KeyResource>> rcAPIClient::GetKeyResourcesByResourceID
   std::vector<KeyResource> keys;
   std::string url = rcEndpoint_ + "/v2/resource_keys";
   sdk::rest::Values query{{"resource_id", {resourceID}}};
-  while (true) {
+  // A controller that names a page it already gave, or never stops giving pages, would
+  // otherwise be followed for ever.
+  std::set<std::string> followed;
+  for (int pages = 1;; ++pages) {
     ResourcePage<KeyResource> page;
     if (auto err = get(url, query, page)) return *err;
     std::move(page.Resources.begin(), page.Resources.end(), std::back_inserter(keys));
     if (page.NextUrl.empty() || page.NextUrl == "null") return keys;
+    if (!followed.insert(page.NextUrl).second) {
+      return sdk::Error{"the resource controller's next page " + page.NextUrl +
+                        " was already read: its paging does not end"};
+    }
+    if (pages == kMaxKeyPages) {
+      return sdk::Error{fmt::format(
+          "the resource controller gave more than {} pages of service keys", kMaxKeyPages)};
+    }
     // The controller's next address is a path with its own query.
     url = rcEndpoint_ + page.NextUrl;
     query.clear();

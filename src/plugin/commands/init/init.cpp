@@ -95,7 +95,7 @@ int RunInit(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
     InitCmd(ui, nullptr, context, api::NewAPIClientFromConfig, nullptr, rcAPIClient.get()).Run(cli);
   } else {
     if (!LoadPrivateConfiguration(ui)) return 1;
-    auto kubeClient = kube::GetKubeClientSet();
+    auto kubeClient = kube::GetKubeClientSet(context.HTTPTimeout());
     if (!kubeClient) {
       ui.Failed(
           T("INIT_KUBECTL_FAILURE", {{"Error", kubeClient.error().message}, {"CLI", kPrivateCLI}}));

@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "plugin/api/new_client.h"
 #include "plugin/api/public/rc_client.h"
 #include "plugin/commands/init/init.h"
 #include "plugin/i18n/i18n.h"
@@ -33,9 +34,9 @@ std::vector<std::string> SplitIDs(std::string_view text) {
 
 // True when the admin API at `url` answers; an error only when no answer came. The request is
 // a bare one: neither the user's token nor the plug-in's headers go to an address that has
-// not been checked yet.
-sdk::Expected<bool> callAlive(const std::string& url) {
-  sdk::rest::Client http;
+// not been checked yet. Certificates, time limit and trace are the host's, as for every request.
+sdk::Expected<bool> callAlive(const std::string& url, sdk::plugin::PluginContext& context) {
+  sdk::rest::Client http(api::NewHTTPClient(context));
   sdk::rest::Request request;
   request.url = url + "/alive";
   std::string body;
@@ -144,7 +145,7 @@ void InitCmd::checkPublicAddress(config::Config& config) {
     ui_.Failed(T("INIT_INVALID_URL"));
     return;
   }
-  auto alive = callAlive(config.APIURL);
+  auto alive = callAlive(config.APIURL, pluginContext_);
   if (!alive || !*alive) {
     ui_.Failed(T("INIT_FAIL_TO_CALL_ALIVE", {{"Error", alive ? "" : alive.error().message}}));
     return;
