@@ -257,7 +257,7 @@ TEST_F(SchemasTest, UnreadableEmptyOrInvalidFilesAreRefusedBeforeSending) {
     std::string file, error;
   } cases[] = {
       {missing, "open " + missing + ": No such file or directory"},
-      {dir, "read " + dir + ": Is a directory"},
+      {dir, "read " + dir + ": not a regular file"},
       {File("empty.avsc", ""), (Home() / "files" / "empty.avsc").string() + " is empty"},
       {File("blank.avsc", " \n\t\n"), (Home() / "files" / "blank.avsc").string() + " is empty"},
       {File("bad.avsc", R"({"type": "record",)"),
