@@ -12,7 +12,7 @@ seconds=${2:?usage: scripts/fuzz.sh TARGET SECONDS}
 [ -f "fuzz/$target.cpp" ] || { echo "no fuzz target fuzz/$target.cpp" >&2; exit 2; }
 ./scripts/setup.sh fuzz
 [ -f build-fuzz/build.ninja ] ||
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CC=clang-19 CXX=clang++-19 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DORVEL_FUZZ=ON >/dev/null
 cmake --build build-fuzz --target "fuzz_$target"
 mkdir -p "build-fuzz/corpus/$target" build-fuzz/findings
