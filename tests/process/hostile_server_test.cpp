@@ -43,6 +43,7 @@ class LocalServer {
   httplib::Server& operator*() { return server_; }
   httplib::Server* operator->() { return &server_; }
   std::string Start() {
+    server_.set_tcp_nodelay(true);  // headers and body go out as two writes
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
