@@ -9,19 +9,18 @@ namespace sdk::resources {
 namespace {
 
 Expected<std::string> Gunzip(const unsigned char* data, std::size_t size) {
+  if (size < 4) return Error{"unexpected end of data"};
+  // A gzip member ends with the size of what it holds, so the text is written once, in place.
+  std::size_t length = data[size - 4] | data[size - 3] << 8 | data[size - 2] << 16 |
+                       static_cast<std::size_t>(data[size - 1]) << 24;
   z_stream zs{};
   if (inflateInit2(&zs, 15 + 16) != Z_OK) return Error{"cannot initialise decompression"};
+  std::string out(length, '\0');
   zs.next_in = const_cast<Bytef*>(data);
   zs.avail_in = static_cast<uInt>(size);
-  std::string out;
-  char buf[16384];
-  int rc = Z_OK;
-  while (rc == Z_OK) {
-    zs.next_out = reinterpret_cast<Bytef*>(buf);
-    zs.avail_out = sizeof buf;
-    rc = inflate(&zs, Z_NO_FLUSH);
-    out.append(buf, sizeof buf - zs.avail_out);
-  }
+  zs.next_out = reinterpret_cast<Bytef*>(out.data());
+  zs.avail_out = static_cast<uInt>(out.size());
+  int rc = inflate(&zs, Z_FINISH);
   std::string msg = zs.msg ? zs.msg : "unexpected end of data";
   inflateEnd(&zs);
   if (rc != Z_STREAM_END) return Error{msg};

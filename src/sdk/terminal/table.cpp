@@ -61,6 +61,15 @@ void Table::addCell(std::string& text, std::vector<Cell>& cells, std::string_vie
 
 void Table::Add(const std::vector<std::string>& cells) {
   rest_.assign(cells.begin(), cells.end());
+  addRow();
+}
+
+void Table::Add(std::initializer_list<std::string_view> cells) {
+  rest_.assign(cells);
+  addRow();
+}
+
+void Table::addRow() {
   bool more = true;
   while (more) {
     more = false;

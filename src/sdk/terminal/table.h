@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,8 +17,9 @@ class Table {
  public:
   Table(std::ostream& out, std::vector<std::string> headers);
 
-  // Multi-line cells become several rows, line k of every cell in row k.
+  // Multi-line cells become several rows, line k of every cell in row k. The cells are copied.
   void Add(const std::vector<std::string>& cells);
+  void Add(std::initializer_list<std::string_view> cells);
   void Print();
 
  private:
@@ -28,6 +30,7 @@ class Table {
     std::uint32_t width;
   };
 
+  void addRow();
   static void addCell(std::string& text, std::vector<Cell>& cells, std::string_view cell);
   void widen(const std::vector<Cell>& cells, std::size_t begin, std::size_t end);
   void printLine(std::string& buffer, std::string_view text, const Cell* cells, std::size_t count,

@@ -22,20 +22,20 @@ std::int64_t minInSyncReplicas(const std::vector<models::ConfigDetail>& configs)
   return 0;
 }
 
-// "[1 2 3]", "[]" for none.
-std::string brokerList(const std::vector<std::int64_t>& ids) {
-  std::string text = "[";
+// "[1 2 3]", "[]" for none, written over `text`.
+void brokerList(const std::vector<std::int64_t>& ids, std::string& text) {
+  text.assign(1, '[');
   for (std::size_t i = 0; i < ids.size(); ++i) {
     if (i > 0) text += ' ';
     text += std::to_string(ids[i]);
   }
-  return text + "]";
+  text += ']';
 }
 
 // Green when fully in sync, red when below the topic's minimum (writes would be refused),
 // yellow when short of replicas but still writable.
-std::string inSyncCell(const models::PartitionSummary& p, std::int64_t minInSync) {
-  std::string text = brokerList(p.InSyncReplicas);
+std::string inSyncCell(const models::PartitionSummary& p, std::int64_t minInSync,
+                       std::string_view text) {
   auto inSync = static_cast<std::int64_t>(p.InSyncReplicas.size());
   if (p.InSyncReplicas.size() == p.Replicas.size()) return sdk::terminal::SuccessColor(text);
   if (inSync < minInSync) return sdk::terminal::FailureColor(text);
@@ -54,9 +54,12 @@ void printTopic(sdk::terminal::UI& ui, const models::TopicDetail& detail) {
   const std::int64_t minInSync = minInSyncReplicas(detail.Configs);
   auto partitions = ui.Table({T("TOPIC_PARTITION_ID"), T("TOPIC_PARTITION_LEADER"),
                               T("TOPIC_PARTITION_REPLICAS"), T("TOPIC_PARTITION_ISR")});
+  std::string replicas, inSync;  // reused from row to row: a topic may have many partitions
   for (const models::PartitionSummary& p : detail.PartitionSummaries) {
-    partitions.Add({std::to_string(p.PartitionId), std::to_string(p.Leader), brokerList(p.Replicas),
-                    inSyncCell(p, minInSync)});
+    brokerList(p.Replicas, replicas);
+    brokerList(p.InSyncReplicas, inSync);
+    partitions.Add({std::to_string(p.PartitionId), std::to_string(p.Leader), replicas,
+                    inSyncCell(p, minInSync, inSync)});
   }
   partitions.Print();
 
