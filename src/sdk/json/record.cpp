@@ -1,6 +1,7 @@
 #include "sdk/json/record.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 
@@ -137,6 +138,14 @@ void Reader::fail(sdk::Error err) {
   frames_.clear();
 }
 
+// The bytes a JSON text holds as they are and that need no second look: printable ASCII but
+// the quote and the backslash.
+constexpr auto kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+  return plain;
+}();
+
 // One pass over JSON text, without recursion, feeding a Reader. It accepts exactly what the
 // library's parser accepts, or gives up (false) and leaves the text to it.
 class Scanner {
@@ -253,10 +262,11 @@ bool Scanner::string(std::string_view& out) {
   for (;;) {
     const char* run = p_;
     bool ascii = true;
-    while (p_ < end_ && *p_ != '"' && *p_ != '\\') {
-      auto c = static_cast<unsigned char>(*p_);
-      if (c < 0x20) return false;
-      ascii = ascii && c < 0x80;
+    for (;;) {
+      while (p_ < end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
+      if (p_ == end_ || *p_ == '"' || *p_ == '\\') break;
+      if (static_cast<unsigned char>(*p_) < 0x20) return false;
+      ascii = false;  // the run is checked as UTF-8 below
       ++p_;
     }
     if (p_ == end_ || (!ascii && !IsUTF8(std::string_view(run, p_ - run)))) return false;

@@ -194,6 +194,9 @@ Status ReadNew(const Token& token, unsigned flags, Frame& frame, Place place) {
 
 template <class L>
 Status ReadElement(void* list, unsigned, const Token& token, Frame& frame) {
+  // Most lists are short (broker ids, members): room for four at the first element gives
+  // them one allocation rather than one for each doubling.
+  if (static_cast<L*>(list)->capacity() == 0) static_cast<L*>(list)->reserve(4);
   return ReadNew<typename L::value_type>(token, 0, frame, [list](auto&& item) -> decltype(auto) {
     return static_cast<L*>(list)->emplace_back(std::move(item));
   });
