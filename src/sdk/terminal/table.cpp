@@ -69,6 +69,11 @@ void Table::Add(std::initializer_list<std::string_view> cells) {
   addRow();
 }
 
+void Table::Reserve(std::size_t rows) {
+  cells_.reserve(cells_.size() + rows * columns_);
+  rowStarts_.reserve(rowStarts_.size() + rows + 1);  // and the end of the last row
+}
+
 void Table::addRow() {
   bool more = true;
   while (more) {

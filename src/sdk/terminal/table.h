@@ -20,6 +20,8 @@ class Table {
   // Multi-line cells become several rows, line k of every cell in row k. The cells are copied.
   void Add(const std::vector<std::string>& cells);
   void Add(std::initializer_list<std::string_view> cells);
+  // Room for `rows` more rows of one line, for a caller that knows how many are coming.
+  void Reserve(std::size_t rows);
   void Print();
 
  private:

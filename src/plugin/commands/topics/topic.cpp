@@ -26,8 +26,10 @@ std::int64_t minInSyncReplicas(const std::vector<models::ConfigDetail>& configs)
 void brokerList(const std::vector<std::int64_t>& ids, std::string& text) {
   text.assign(1, '[');
   for (std::size_t i = 0; i < ids.size(); ++i) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, ids[i]).ptr;
     if (i > 0) text += ' ';
-    text += std::to_string(ids[i]);
+    text.append(digits, end);
   }
   text += ']';
 }
@@ -54,6 +56,7 @@ void printTopic(sdk::terminal::UI& ui, const models::TopicDetail& detail) {
   const std::int64_t minInSync = minInSyncReplicas(detail.Configs);
   auto partitions = ui.Table({T("TOPIC_PARTITION_ID"), T("TOPIC_PARTITION_LEADER"),
                               T("TOPIC_PARTITION_REPLICAS"), T("TOPIC_PARTITION_ISR")});
+  partitions.Reserve(detail.PartitionSummaries.size());
   std::string replicas, inSync;  // reused from row to row: a topic may have many partitions
   for (const models::PartitionSummary& p : detail.PartitionSummaries) {
     brokerList(p.Replicas, replicas);
