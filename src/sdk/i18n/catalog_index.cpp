@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sdk/json/record.h"
+
 namespace sdk::i18n {
 namespace {
 
@@ -47,8 +49,8 @@ std::string DecodeJSONString(std::string_view literal) {
   if (literal.find('\\') == std::string_view::npos) {
     return std::string(literal.substr(1, literal.size() - 2));
   }
-  auto value = nlohmann::json::parse(literal, nullptr, false);
-  return value.is_string() ? value.get<std::string>() : std::string();
+  auto value = json::Decode<std::string>(literal);
+  return value ? std::move(*value) : std::string();
 }
 
 Expected<CatalogIndex> IndexCatalog(std::string_view json) {
