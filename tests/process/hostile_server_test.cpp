@@ -355,7 +355,7 @@ TEST(KilledRuns, LeaveWholeConsistentFiles) {
   priv.WriteHostConfig({{"CloudName", ""}});
   priv.WriteTarnix({{"APIEndpoint", "https://127.0.0.1:8443"}, {"SSLDisabled", true}},
                    {{"access-token", "t"}});
-  WriteKubeconfig(priv, kube->url());
+  WriteKubeconfig(priv, kube->URL());
   const json oldSettings = {
       {"namespace", "old-ns"}, {"helm-release", "old-r"}, {"api-url", "https://old"}, {"x", 1}};
   const json newSettings = {{"namespace", "ns1"},
