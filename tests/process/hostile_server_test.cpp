@@ -178,23 +178,40 @@ TEST(EndlessPaging, ResourceControllerPagingIsBounded) {
   }
 }
 
-// A listing that announces a billion pages ends at its first empty page, even when nobody is
-// there to answer the next-page question.
-TEST(EndlessPaging, EmptyPageEndsAListing) {
-  LocalServer admin;
-  admin->Get("/admin/topics", [&](const httplib::Request& req, httplib::Response& res) {
-    ++admin.requests;
-    int page = std::stoi(req.get_param_value("page"));
-    res.set_header("Link", "</admin/topics?page=1000000000>; rel=\"last\"");
-    res.set_content(page <= 3 ? json{"t" + std::to_string(page)}.dump() : "[]", "application/json");
-  });
-  TempHome home;
-  home.WriteHostConfig({{"CloudName", ""}});
-  home.WriteTarnix(json::object(), {{"access-token", "t"}});
-  home.WriteSettings({{"api-url", admin.Start()}});
-  ProcessResult r = RunOrvel(home, {"topics"});
-  EXPECT_EQ(admin.requests, 4);
-  EXPECT_TRUE(r.out.ends_with("OK\nNo topics found.\n")) << r.out;
+// A listing that announces a billion pages ends at its first empty page, or at a page that
+// repeats the one before (a server that ignores the page number), even when nobody is there to
+// answer the next-page question.
+TEST(EndlessPaging, ListingsEndAtAnEmptyOrRepeatedPage) {
+  struct Case {
+    const char* name;
+    bool ignoresPageNumber;
+    int requests;
+    const char* outEnd;
+    const char* errEnd;
+  } cases[] = {
+      {"empty page", false, 4, "[Y/n]> OK\nNo topics found.\n", ""},
+      {"same page again", true, 2, "t1   \nShow next page? (2 of 1000000000) [y/N] [Y/n]> ",
+       "FAILED\nOrvel API request failed:\npage 2 repeats page 1: the server does not move on\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LocalServer admin;
+    admin->Get("/admin/topics", [&](const httplib::Request& req, httplib::Response& res) {
+      ++admin.requests;
+      int page = c.ignoresPageNumber ? 1 : std::stoi(req.get_param_value("page"));
+      res.set_header("Link", "</admin/topics?page=1000000000>; rel=\"last\"");
+      res.set_content(page <= 3 ? json{"t" + std::to_string(page)}.dump() : "[]",
+                      "application/json");
+    });
+    TempHome home;
+    home.WriteHostConfig({{"CloudName", ""}});
+    home.WriteTarnix(json::object(), {{"access-token", "t"}});
+    home.WriteSettings({{"api-url", admin.Start()}});
+    ProcessResult r = RunOrvel(home, {"topics"});
+    EXPECT_EQ(admin.requests, c.requests);
+    EXPECT_TRUE(r.out.ends_with(c.outEnd)) << r.out;
+    EXPECT_TRUE(r.err.ends_with(c.errEnd)) << r.err;
+  }
 }
 
 // Too much from a server is refused, not held; a long error body is shown cut; escapes in a
@@ -355,7 +372,7 @@ TEST(KilledRuns, LeaveWholeConsistentFiles) {
   priv.WriteHostConfig({{"CloudName", ""}});
   priv.WriteTarnix({{"APIEndpoint", "https://127.0.0.1:8443"}, {"SSLDisabled", true}},
                    {{"access-token", "t"}});
-  WriteKubeconfig(priv, kube->url());
+  WriteKubeconfig(priv, kube->URL());
   const json oldSettings = {
       {"namespace", "old-ns"}, {"helm-release", "old-r"}, {"api-url", "https://old"}, {"x", 1}};
   const json newSettings = {{"namespace", "ns1"},

@@ -72,14 +72,14 @@ class InitPrivate : public ::testing::Test {
     std::string error;
     kube_ = kubeapi::Server::Start(std::move(options), error);
     ASSERT_TRUE(kube_) << error;
-    WriteKubeconfig("certificate-authority-data: " + Base64(kube_->caPem()), "token: " + kToken);
+    WriteKubeconfig("certificate-authority-data: " + Base64(kube_->CAPem()), "token: " + kToken);
   }
 
   void WriteKubeconfig(const std::string& cluster, const std::string& user) {
     const auto path = home_.root() / "kubeconfig";
     std::ofstream(path) << "apiVersion: v1\nkind: Config\ncurrent-context: dev\n"
                         << "contexts: [{name: dev, context: {cluster: c, user: u}}]\n"
-                        << "clusters: [{name: c, cluster: {server: '" << kube_->url() << "', "
+                        << "clusters: [{name: c, cluster: {server: '" << kube_->URL() << "', "
                         << cluster << "}}]\n"
                         << "users: [{name: u, user: {" << user << "}}]\n";
     home_.env["KUBECONFIG"] = path.string();
@@ -289,12 +289,12 @@ TEST_F(InitPrivate, KubeconfigForms) {
   } cases[] = {
       {"bearer token", [](auto& o) { o.token = kToken; },
        [](const auto& s) {
-         return std::pair{"certificate-authority-data: " + Base64(s.caPem()), "token: " + kToken};
+         return std::pair{"certificate-authority-data: " + Base64(s.CAPem()), "token: " + kToken};
        },
        true},
       {"client certificate", [&](auto& o) { o.clientCAPem = clientCA.certPem; },
        [&](const auto& s) {
-         return std::pair{"certificate-authority-data: " + Base64(s.caPem()),
+         return std::pair{"certificate-authority-data: " + Base64(s.CAPem()),
                           "client-certificate-data: " + Base64(alice.certPem) +
                               ", client-key-data: " + Base64(alice.keyPem)};
        },
@@ -313,7 +313,7 @@ TEST_F(InitPrivate, KubeconfigForms) {
        false},
       {"token refused", [](auto& o) { o.token = kToken; },
        [](const auto& s) {
-         return std::pair{"certificate-authority-data: " + Base64(s.caPem()),
+         return std::pair{"certificate-authority-data: " + Base64(s.CAPem()),
                           std::string("token: stale")};
        },
        false},

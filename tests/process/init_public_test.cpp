@@ -269,7 +269,7 @@ struct AccountFailure {
   std::vector<std::string> args;
   std::vector<rcapi::Instance> instances;
   std::vector<rcapi::Key> keys;
-  std::optional<rcapi::Fault> fault;
+  std::optional<standin::Fault> fault;
   std::string err;
 };
 
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {},
                        {kA},
                        {kKey1},
-                       rcapi::Fault{.path = "/v2/resource_instances", .body = kFault},
+                       standin::Fault{.path = "/v2/resource_instances", .body = kFault},
                        Failure("Failed to get Orvel instances under your account.\n Error "
                                "response from server. Error code: 500. Incident ID: inc-7. Down.")},
         AccountFailure{"NoInstances",
@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {},
                        {kA},
                        {kKey1},
-                       rcapi::Fault{.path = "/v2/resource_keys", .body = kFault},
+                       standin::Fault{.path = "/v2/resource_keys", .body = kFault},
                        Failure("Failed to get Orvel service keys under your account.\n Error "
                                "response from server. Error code: 500. Incident ID: inc-7. Down.")},
         AccountFailure{"NoKeys",

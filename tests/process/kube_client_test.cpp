@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <openssl/evp.h>
 #include <stdlib.h>
 
@@ -61,8 +60,8 @@ class KubeClientTest : public ::testing::Test {
   }
 
   static KubeConfig Trusting(const kubeapi::Server& server) {
-    KubeConfig config = At(server.url());
-    config.caPem = server.caPem();
+    KubeConfig config = At(server.URL());
+    config.caPem = server.CAPem();
     return config;
   }
 
@@ -176,36 +175,31 @@ TEST_F(KubeClientTest, PlainHTTPAndOddAnswers) {
   kubeapi::Options options;
   options.plain = true;
   auto plain = StartServer(options);
-  auto got = KubeClient(At(plain->url() + "/")).ListServices("b", "component=ui");
+  auto got = KubeClient(At(plain->URL() + "/")).ListServices("b", "component=ui");
   ASSERT_TRUE(got.ok()) << got.error().message;
   EXPECT_EQ(Names(*got), "b/r2-ui");
 
   // A proxy in front of the API server answers in its own words.
-  httplib::Server proxy;
-  proxy.Get("/api/v1/services", [](const httplib::Request& req, httplib::Response& res) {
-    if (req.get_param_value("labelSelector") == "bad") {
-      res.set_content("<html>not a list</html>", "text/html");
-    } else {
-      res.status = 502;
-      res.set_content("upstream unavailable", "text/plain");
-    }
-  });
-  const int port = proxy.bind_to_any_port("127.0.0.1");
-  std::thread serving([&] { proxy.listen_after_bind(); });
-  const KubeClient client(At("http://127.0.0.1:" + std::to_string(port)));
+  plain->Inject({.path = "/api/v1/services",
+                 .status = 502,
+                 .contentType = "text/plain",
+                 .body = "upstream unavailable"});
+  plain->Inject({.path = "/api/v1/services",
+                 .status = 200,
+                 .contentType = "text/html",
+                 .body = "<html>not a list</html>"});
+  const KubeClient client(At(plain->URL()));
   got = client.ListServices("", "x=y");
   ASSERT_FALSE(got.ok());
   EXPECT_EQ(got.error().message, "Kubernetes API answered HTTP 502: upstream unavailable");
-  got = client.ListServices("", "bad");
+  got = client.ListServices("", "x=y");
   ASSERT_FALSE(got.ok());
   EXPECT_NE(got.error().message.find("no service list"), std::string::npos);
-  proxy.stop();
-  serving.join();
+  plain->Stop();
 
-  got = KubeClient(At("http://127.0.0.1:" + std::to_string(port))).ListServices("", "");
+  got = client.ListServices("", "");
   ASSERT_FALSE(got.ok());
-  EXPECT_NE(got.error().message.find("GET http://127.0.0.1:" + std::to_string(port) +
-                                     "/api/v1/services: "),
+  EXPECT_NE(got.error().message.find("GET " + plain->URL() + "/api/v1/services: "),
             std::string::npos)
       << got.error().message;
 }
@@ -225,8 +219,8 @@ TEST_F(KubeClientTest, ClientSetFromTheKubeconfigVariable) {
   fs::create_directories(dir);
   std::ofstream(dir / "config") << "current-context: dev\n"
                                 << "contexts: [{name: dev, context: {cluster: c, user: u}}]\n"
-                                << "clusters: [{name: c, cluster: {server: '" << server->url()
-                                << "', certificate-authority-data: " << Base64(server->caPem())
+                                << "clusters: [{name: c, cluster: {server: '" << server->URL()
+                                << "', certificate-authority-data: " << Base64(server->CAPem())
                                 << "}}]\n"
                                 << "users: [{name: u, user: {token: t0k3n}}]\n";
   setenv("KUBECONFIG", (dir / "config").c_str(), 1);

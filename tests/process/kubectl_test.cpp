@@ -120,10 +120,10 @@ TEST_F(KubectlTest, InitUsesKubeconfigsWrittenByKubectl) {
     if (c.auth == kBasic) options.basic = "bob:b0b-pass";
     if (c.auth == kCertificate) options.clientCAPem = clientCA.certPem;
     StartKube({Svc("a", "r1")}, options);
-    const std::string ca = Write("ca.crt", kube_->caPem()).string();
+    const std::string ca = Write("ca.crt", kube_->CAPem()).string();
     fs::remove(home_.root() / "kubeconfig");
     std::vector<std::string> setCluster = {"config", "set-cluster", "prod",
-                                           "--server=" + kube_->url()};
+                                           "--server=" + kube_->URL()};
     for (std::string option : c.cluster) {
       if (option.ends_with("=CA")) option.replace(option.size() - 2, 2, ca);
       setCluster.push_back(option);
@@ -197,8 +197,8 @@ TEST_F(KubectlTest, KubectlAndInitSelectTheSameServices) {
              Svc("c", "r1"),
              {"c", "other", {{"app", "dravik-ov"}, {"release", "r4"}}, "NodePort", {}}},
             options);
-  Write("ca.crt", kube_->caPem());
-  Configure({{"config", "set-cluster", "k", "--server=" + kube_->url(),
+  Write("ca.crt", kube_->CAPem());
+  Configure({{"config", "set-cluster", "k", "--server=" + kube_->URL(),
               "--certificate-authority=" + (home_.root() / "ca.crt").string()},
              {"config", "set-credentials", "u", "--token=t0k3n"},
              {"config", "set-context", "k", "--cluster=k", "--user=u"},

@@ -38,10 +38,10 @@ class AdminAPITest : public testing::Test {
                      Client(options, orvel::api::DefaultHeader("Bearer tok", kUserAgent)));
   }
 
-  adminapi::RecordedRequest Last() {
+  standin::RecordedRequest Last() {
     auto requests = server_->Requests();
     EXPECT_FALSE(requests.empty());
-    return requests.empty() ? adminapi::RecordedRequest{} : requests.back();
+    return requests.empty() ? standin::RecordedRequest{} : requests.back();
   }
 
   std::unique_ptr<adminapi::Server> server_;
@@ -209,7 +209,7 @@ TEST_F(AdminAPITest, ErrorBodiesBecomeAPIErrors) {
 
 struct FailureCase {
   const char* name;
-  adminapi::Fault fault;
+  standin::Fault fault;
   std::string want;
 };
 

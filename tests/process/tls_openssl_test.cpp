@@ -140,7 +140,7 @@ TEST_F(TLSWithOpenSSL, KubernetesAPITrustsTheKubeconfigCA) {
     SCOPED_TRACE(c.cert);
     auto kube = StartKube(c.cert, FreePort());
     ASSERT_NE(kube, nullptr);
-    WriteKubeconfig(kube->url());
+    WriteKubeconfig(kube->URL());
 
     ProcessResult k = RunKubectl(home_, {"get", "services", "-A", "-o", "name"});
     ProcessResult r = RunOrvel(home_, {"init"});
@@ -186,7 +186,7 @@ TEST_F(TLSWithOpenSSL, AdminAPIServedByOpenSSL) {
               std::nullopt);
     auto kube = StartKube("good", port);
     ASSERT_NE(kube, nullptr);
-    WriteKubeconfig(kube->url());
+    WriteKubeconfig(kube->URL());
     json tarnix = {{"APIEndpoint", "https://127.0.0.1:8443"}};
     if (c.sslDisabled) tarnix["SSLDisabled"] = true;
     home_.WriteTarnix(tarnix, {{"access-token", "tok"}});

@@ -67,7 +67,7 @@ TEST_P(TokenRefresh, RefreshesWhenAboutToExpire) {
   auto requests = identity.Requests();
   ASSERT_EQ(requests.size(), c.refreshed || c.fails ? 1u : 0u) << r.err;
   if (!requests.empty()) {
-    const rcapi::RecordedRequest& q = requests[0];
+    const standin::RecordedRequest& q = requests[0];
     EXPECT_EQ(q.target, "/identity/token");
     EXPECT_EQ(q.Header("authorization"), "Basic dGVzdC1jbGllbnQ6dGVzdC1zZWNyZXQ=");
     EXPECT_EQ(q.Header("content-type"), "application/x-www-form-urlencoded");

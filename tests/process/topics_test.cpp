@@ -27,13 +27,13 @@ class TopicsTest : public testing::Test {
     home_.WriteSettings({{"api-url", server_->URL()}});
   }
   void Private() { home_.WriteTarnix({{"access-token", "tok"}}, json::object()); }
-  std::vector<adminapi::RecordedRequest> Requests() { return server_->Requests(); }
+  std::vector<standin::RecordedRequest> Requests() { return server_->Requests(); }
 
   TempHome home_;
   std::unique_ptr<adminapi::Server> server_;
 };
 
-std::string QueryValue(const adminapi::RecordedRequest& r, const std::string& key) {
+std::string QueryValue(const standin::RecordedRequest& r, const std::string& key) {
   auto it = r.query.find(key);
   return it == r.query.end() ? "<none>" : it->second;
 }

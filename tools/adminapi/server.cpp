@@ -8,9 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "adminapi/state.h"
-#include "common/faults.h"
-#include "common/http.h"
-#include "common/tls.h"
 
 namespace adminapi {
 
@@ -18,14 +15,14 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 struct Server::Impl final : Routes {
-  standin::Listener listener;
+  explicit Impl(Server& server) : server(server) {}
+
+  Server& server;
   httplib::Server* http = nullptr;  // while routes are added
 
-  mutable std::mutex mu;  // guards everything below
+  std::mutex mu;  // guards everything below
   State state;
-  std::vector<RecordedRequest> requests;
   int incidents = 0;
-  standin::Faults faults;
 
   void Seed(int n) {
     std::lock_guard lock(mu);
@@ -82,11 +79,11 @@ struct Server::Impl final : Routes {
     res.set_content(body.dump(), "application/json");
   }
 
-  // Every handler runs under the lock and answers an early Reply as the service's error body.
+  // Every handler runs under the lock, after recording, and answers an early Reply as the
+  // service's error body.
   httplib::Server::Handler Locked(Handler f) {
-    return [this, f](const httplib::Request& req, httplib::Response& res) {
+    return server.Recorded([this, f](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mu);
-      if (!req.path.starts_with("/__")) requests.push_back(standin::Record(req));
       if (req.method != "GET") state.topicBodies.clear();
       try {
         f(state, req, res);
@@ -97,7 +94,7 @@ struct Server::Impl final : Routes {
       } catch (const json::exception& e) {
         Fail(res, 400, fmt::format("Request body is not valid: {}", e.what()));
       }
-    };
+    });
   }
 
   void Get(const std::string& pattern, Handler h) override { http->Get(pattern, Locked(h)); }
@@ -106,22 +103,8 @@ struct Server::Impl final : Routes {
   void Put(const std::string& pattern, Handler h) override { http->Put(pattern, Locked(h)); }
   void Delete(const std::string& pattern, Handler h) override { http->Delete(pattern, Locked(h)); }
 
-  // An injected answer; the request is kept before its body is read, so without body.
-  httplib::Server::HandlerResponse PreRoute(const httplib::Request& req, httplib::Response& res) {
-    if (req.path.starts_with("/__")) return httplib::Server::HandlerResponse::Unhandled;
-    auto fault = faults.Take(req);
-    if (!fault) return httplib::Server::HandlerResponse::Unhandled;
-    {
-      std::lock_guard lock(mu);
-      requests.push_back(standin::Record(req));
-    }
-    standin::Faults::Apply(*fault, res);
-    return httplib::Server::HandlerResponse::Handled;
-  }
-
   void AddRoutes(httplib::Server& s) {
     http = &s;
-    s.set_pre_routing_handler([this](const auto& req, auto& res) { return PreRoute(req, res); });
     Get("/status", [](State&, const auto&, auto& res) {
       res.set_content(R"({"status":"OK"})", "application/json");
     });
@@ -133,30 +116,6 @@ struct Server::Impl final : Routes {
     AddSchemaRoutes(*this);
     AddCertificateRoutes(*this);
     AddConnectorRoutes(*this);
-
-    // Test hooks for the stand-in run alone: recorded requests and injected answers.
-    Get("/__requests", [this](State&, const auto&, auto& res) {
-      json list = json::array();
-      for (const RecordedRequest& r : requests) {
-        list.push_back({{"method", r.method},
-                        {"path", r.path},
-                        {"target", r.target},
-                        {"query", r.query},
-                        {"headers", r.headers},
-                        {"body", r.body}});
-      }
-      res.set_content(list.dump(), "application/json");
-    });
-    Delete("/__requests", [this](State&, const auto&, auto&) { requests.clear(); });
-    Post("/__faults", [this](State&, const auto& req, auto&) {
-      json f = ParseBody(req);
-      faults.Add({.method = f.value("method", ""),
-                  .path = f.value("path", ""),
-                  .status = f.value("status", 500),
-                  .contentType = f.value("content_type", "application/json"),
-                  .body = f.value("body", ""),
-                  .delayMs = f.value("delay_ms", 0)});
-    });
 
     Handler notFound = [](State&, const httplib::Request& req, httplib::Response&) {
       throw Reply{404, fmt::format("No resource {} {}.", req.method, req.path)};
@@ -170,7 +129,7 @@ struct Server::Impl final : Routes {
   }
 };
 
-Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
+Server::Server(Options options) : StandIn("adminapi"), impl_(std::make_unique<Impl>(*this)) {
   impl_->state.options = std::move(options);
 }
 
@@ -179,39 +138,16 @@ Server::~Server() { Stop(); }
 std::optional<std::string> Server::Start() {
   Impl& s = *impl_;
   const Options& options = s.state.options;
-  std::unique_ptr<httplib::Server> http;
-  if (options.tls) {
-    if (options.certFile.empty()) {
-      http = standin::MakeTLSServer(
-          standin::IssueCert(standin::MakeCA("adminapi-ca"), "adminapi", standin::Use::kServer),
-          "");
-    } else {
-      http =
-          std::make_unique<httplib::SSLServer>(options.certFile.c_str(), options.keyFile.c_str());
-    }
-    if (!http || !http->is_valid()) return std::string("could not set up TLS");
-  } else {
-    http = std::make_unique<httplib::Server>();
-  }
   if (options.seed > 0) s.Seed(options.seed);
   try {
     s.AddFixtures();
   } catch (const Reply& r) {
     return r.message;
   }
-  s.AddRoutes(*http);
-  return s.listener.Start(std::move(http), options.port);
+  std::optional<standin::TLS> tls;
+  if (options.tls) tls = standin::TLS{.certFile = options.certFile, .keyFile = options.keyFile};
+  return Serve(options.port, tls, [&s](httplib::Server& http) { s.AddRoutes(http); });
 }
-
-void Server::Stop() { impl_->listener.Stop(); }
-
-void Server::Wait() { impl_->listener.Wait(); }
-
-int Server::Port() const { return impl_->listener.Port(); }
-
-std::string Server::URL() const { return impl_->listener.URL(impl_->state.options.tls); }
-
-void Server::Inject(Fault fault) { impl_->faults.Add(std::move(fault)); }
 
 void Server::SetBrokerOnline(int broker, bool online) {
   std::lock_guard lock(impl_->mu);
@@ -221,11 +157,6 @@ void Server::SetBrokerOnline(int broker, bool online) {
   } else {
     impl_->state.offlineBrokers.insert(broker);
   }
-}
-
-std::vector<RecordedRequest> Server::Requests() const {
-  std::lock_guard lock(impl_->mu);
-  return impl_->requests;
 }
 
 }  // namespace adminapi

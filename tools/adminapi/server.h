@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/faults.h"
-#include "common/http.h"
+#include "common/standin.h"
 
 namespace adminapi {
 
@@ -33,31 +32,18 @@ struct Options {
   std::vector<GroupFixture> groups{};
 };
 
-using standin::Fault;
-using standin::RecordedRequest;
-
-class Server {
+class Server : public standin::StandIn {
  public:
   explicit Server(Options options);
   ~Server();
-  Server(const Server&) = delete;
-  Server& operator=(const Server&) = delete;
 
-  // Binds 127.0.0.1 and serves on a background thread; the error text on failure.
+  // Fills the state, binds 127.0.0.1 and serves on a background thread; the error text on
+  // failure.
   std::optional<std::string> Start();
-  void Stop();
-  // Blocks while serving.
-  void Wait();
 
-  int Port() const;
-  std::string URL() const;  // "http(s)://127.0.0.1:PORT"
-
-  // The next request that matches `fault` gets its answer instead.
-  void Inject(Fault fault);
   // A broker that is down drops out of every in-sync replica list, and the partitions it
   // led are led by their first in-sync replica (-1 when none is left).
   void SetBrokerOnline(int broker, bool online);
-  std::vector<RecordedRequest> Requests() const;
 
  private:
   struct Impl;

@@ -72,8 +72,8 @@ struct Server::Impl {
     std::vector<ordered_json> policies;
   };
 
+  Server& server;
   Options options;
-  standin::Listener listener;
 
   std::mutex mu;  // guards everything below
   std::vector<ServiceID> serviceIDs;
@@ -81,8 +81,6 @@ struct Server::Impl {
   std::vector<TeamResource> teamResources;
   int made = 0;
   std::mt19937_64 random{std::random_device{}()};
-  std::vector<RecordedRequest> requests;
-  standin::Faults faults;
 
   // The services' errors carry no error fields: clients show the status line.
   static void Fail(httplib::Response& res, int status, const std::string& message) {
@@ -90,13 +88,10 @@ struct Server::Impl {
     res.set_content(ordered_json{{"errorMessage", message}}.dump(), "application/json");
   }
 
-  // Every handler runs under the lock, after recording, unless a fault answers first.
-  httplib::Server::Handler Locked(
-      std::function<void(const httplib::Request&, httplib::Response&)> f) {
-    return [this, f](const httplib::Request& req, httplib::Response& res) {
+  // Every handler runs under the lock, after recording.
+  httplib::Server::Handler Locked(httplib::Server::Handler f) {
+    return server.Recorded([this, f](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mu);
-      requests.push_back(standin::Record(req));
-      if (auto fault = faults.Take(req)) return standin::Faults::Apply(*fault, res);
       try {
         if (!options.accessToken.empty() &&
             req.get_header_value("Authorization") != "Bearer " + options.accessToken) {
@@ -106,7 +101,7 @@ struct Server::Impl {
       } catch (const Reply& r) {
         Fail(res, r.status, r.message);
       }
-    };
+    });
   }
 
   static void Send(httplib::Response& res, const ordered_json& body, int status = 200) {
@@ -277,8 +272,8 @@ struct Server::Impl {
   }
 };
 
-Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
-  impl_->options = std::move(options);
+Server::Server(Options options)
+    : StandIn("iamapi"), impl_(std::make_unique<Impl>(*this, std::move(options))) {
   for (int i = 1; i <= impl_->options.serviceIDs; ++i) {
     impl_->MakeServiceID(fmt::format("service-id-{:02}", i), "", impl_->options.boundTo);
   }
@@ -287,28 +282,7 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
 Server::~Server() { Stop(); }
 
 std::optional<std::string> Server::Start() {
-  auto http = std::make_unique<httplib::Server>();
-  http->set_tcp_nodelay(true);  // headers and body go out as two writes
-  impl_->Routes(*http);
-  return impl_->listener.Start(std::move(http), impl_->options.port);
-}
-
-void Server::Stop() { impl_->listener.Stop(); }
-
-void Server::Wait() { impl_->listener.Wait(); }
-
-int Server::Port() const { return impl_->listener.Port(); }
-
-std::string Server::URL() const { return impl_->listener.URL(false); }
-
-void Server::Inject(Fault fault) {
-  std::lock_guard lock(impl_->mu);
-  impl_->faults.Add(std::move(fault));
-}
-
-std::vector<RecordedRequest> Server::Requests() const {
-  std::lock_guard lock(impl_->mu);
-  return impl_->requests;
+  return Serve(impl_->options.port, std::nullopt, [this](httplib::Server& s) { impl_->Routes(s); });
 }
 
 std::vector<TeamResource> Server::TeamResources() const {

@@ -97,15 +97,15 @@ int main(int argc, char** argv) {
     std::cerr << "kubeapi: " << error << "\n";
     return 1;
   }
-  if (!certOut.empty() && !server->caPem().empty()) {
+  if (!certOut.empty() && !server->CAPem().empty()) {
     std::ofstream out(certOut, std::ios::binary | std::ios::trunc);
-    out << server->caPem();
+    out << server->CAPem();
     if (!out.flush()) {
       std::cerr << "kubeapi: cannot write " << certOut << "\n";
       return 1;
     }
   }
-  std::cout << "listening on " << server->url() << std::endl;
+  std::cout << "listening on " << server->URL() << std::endl;
   server->Wait();
   return 0;
 }

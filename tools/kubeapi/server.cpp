@@ -12,9 +12,6 @@
 #include <optional>
 #include <sstream>
 
-#include "common/http.h"
-#include "common/tls.h"
-
 namespace kubeapi {
 namespace {
 
@@ -179,49 +176,35 @@ std::optional<std::string> ParseServices(const std::string& text, std::vector<Se
 }
 
 std::unique_ptr<Server> Server::Start(Options options, std::string& error, int port) {
-  std::unique_ptr<Server> s(new Server());
-  s->options_ = std::move(options);
-  std::unique_ptr<httplib::Server> http;
-  if (s->options_.plain) {
-    http = std::make_unique<httplib::Server>();
-  } else {
-    standin::KeyPair cert = s->options_.serverCert;
-    if (cert.certPem.empty()) {
-      const standin::KeyPair ca = standin::MakeCA("kubeapi-ca");
-      s->caPem_ = ca.certPem;
-      cert = standin::IssueCert(ca, "kubeapi", standin::Use::kServer);
-    }
-    http = standin::MakeTLSServer(cert, s->options_.clientCAPem);
-    if (!http || !http->is_valid()) {
-      error = "cannot set up TLS (client CA?)";
-      return nullptr;
-    }
-  }
+  std::unique_ptr<Server> s(new Server(std::move(options)));
   const Options& opts = s->options_;
-  http->Get("/api(/v1)?|/apis", [&opts](const httplib::Request& req, httplib::Response& res) {
-    if (Authenticated(req, res, opts))
-      res.set_content(Discovery(req.path)->dump(), "application/json");
+  std::optional<standin::TLS> tls;
+  if (!opts.plain) tls = standin::TLS{.cert = opts.serverCert, .clientCA = opts.clientCAPem};
+  auto err = s->Serve(port, tls, [&server = *s, &opts](httplib::Server& http) {
+    http.Get("/api(/v1)?|/apis",
+             server.Recorded([&opts](const httplib::Request& req, httplib::Response& res) {
+               if (Authenticated(req, res, opts))
+                 res.set_content(Discovery(req.path)->dump(), "application/json");
+             }));
+    http.Get("/api/v1/services",
+             server.Recorded([&opts](const httplib::Request& req, httplib::Response& res) {
+               ListServices(req, res, opts, "");
+             }));
+    http.Get("/api/v1/namespaces/([^/]+)/services",
+             server.Recorded([&opts](const httplib::Request& req, httplib::Response& res) {
+               ListServices(req, res, opts, req.matches[1]);
+             }));
+    http.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+      if (res.status == 404) Fail(res, 404, "NotFound", "the server could not find " + req.path);
+    });
   });
-  http->Get("/api/v1/services", [&opts](const httplib::Request& req, httplib::Response& res) {
-    ListServices(req, res, opts, "");
-  });
-  http->Get("/api/v1/namespaces/([^/]+)/services",
-            [&opts](const httplib::Request& req, httplib::Response& res) {
-              ListServices(req, res, opts, req.matches[1]);
-            });
-  http->set_tcp_nodelay(true);  // headers and body go out as two writes
-  http->set_error_handler([](const httplib::Request& req, httplib::Response& res) {
-    if (res.status == 404) Fail(res, 404, "NotFound", "the server could not find " + req.path);
-  });
-  if (auto err = s->listener_.Start(std::move(http), port)) {
+  if (err) {
     error = *err;
     return nullptr;
   }
   return s;
 }
 
-std::string Server::url() const { return listener_.URL(!options_.plain); }
-
-void Server::Wait() { listener_.Wait(); }
+Server::~Server() { Stop(); }
 
 }  // namespace kubeapi

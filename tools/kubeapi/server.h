@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/http.h"
-#include "common/tls.h"
+#include "common/standin.h"
 
 namespace kubeapi {
 
@@ -41,24 +40,17 @@ struct Options {
   standin::KeyPair serverCert{};
 };
 
-class Server {
+class Server : public standin::StandIn {
  public:
   // Listens on 127.0.0.1:port (0: a free port) and serves on a thread of its own; null after
   // writing the reason to `error`.
   static std::unique_ptr<Server> Start(Options options, std::string& error, int port = 0);
-
-  std::string url() const;  // "https://127.0.0.1:PORT", or http with Options::plain
-  // The CA that signed the server's own certificate, for the client to trust (empty when plain
-  // or when the options gave the certificate).
-  const std::string& caPem() const { return caPem_; }
-  void Wait();  // until the server stops
+  ~Server();
 
  private:
-  Server() = default;
+  explicit Server(Options options) : StandIn("kubeapi"), options_(std::move(options)) {}
 
   Options options_;
-  std::string caPem_;
-  standin::Listener listener_;  // last, so serving stops before the options it reads go
 };
 
 }  // namespace kubeapi

@@ -70,15 +70,13 @@ std::string MakeJWT(const std::string& claimsJSON) {
 }
 
 struct Server::Impl {
+  Server& server;
   Options options;
-  standin::Listener listener;
 
   std::mutex mu;  // guards everything below
   std::set<std::string> accessTokens;
   int issued = 0;
   int incidents = 0;
-  std::vector<RecordedRequest> requests;
-  standin::Faults faults;
 
   void Fail(httplib::Response& res, int status, const std::string& message) {
     ordered_json body = {{"error_code", status},
@@ -88,19 +86,16 @@ struct Server::Impl {
     res.set_content(body.dump(), "application/json");
   }
 
-  // Every handler runs under the lock, after recording, unless a fault answers first.
-  httplib::Server::Handler Locked(
-      std::function<void(const httplib::Request&, httplib::Response&)> f) {
-    return [this, f](const httplib::Request& req, httplib::Response& res) {
+  // Every handler runs under the lock, after recording.
+  httplib::Server::Handler Locked(httplib::Server::Handler f) {
+    return server.Recorded([this, f](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mu);
-      requests.push_back(standin::Record(req));
-      if (auto fault = faults.Take(req)) return standin::Faults::Apply(*fault, res);
       try {
         f(req, res);
       } catch (const Reply& r) {
         Fail(res, r.status, r.message);
       }
-    };
+    });
   }
 
   void Authorize(const httplib::Request& req) {
@@ -233,36 +228,15 @@ struct Server::Impl {
   }
 };
 
-Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
-  impl_->options = std::move(options);
+Server::Server(Options options)
+    : StandIn("rcapi"), impl_(std::make_unique<Impl>(*this, std::move(options))) {
   if (!impl_->options.accessToken.empty()) impl_->accessTokens.insert(impl_->options.accessToken);
 }
 
 Server::~Server() { Stop(); }
 
 std::optional<std::string> Server::Start() {
-  auto http = std::make_unique<httplib::Server>();
-  http->set_tcp_nodelay(true);  // headers and body go out as two writes
-  impl_->Routes(*http);
-  return impl_->listener.Start(std::move(http), impl_->options.port);
-}
-
-void Server::Stop() { impl_->listener.Stop(); }
-
-void Server::Wait() { impl_->listener.Wait(); }
-
-int Server::Port() const { return impl_->listener.Port(); }
-
-std::string Server::URL() const { return impl_->listener.URL(false); }
-
-void Server::Inject(Fault fault) {
-  std::lock_guard lock(impl_->mu);
-  impl_->faults.Add(std::move(fault));
-}
-
-std::vector<RecordedRequest> Server::Requests() const {
-  std::lock_guard lock(impl_->mu);
-  return impl_->requests;
+  return Serve(impl_->options.port, std::nullopt, [this](httplib::Server& s) { impl_->Routes(s); });
 }
 
 }  // namespace rcapi

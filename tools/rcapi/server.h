@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/faults.h"
-#include "common/http.h"
+#include "common/standin.h"
 
 namespace rcapi {
 
@@ -43,27 +42,13 @@ struct Options {
   std::vector<Key> keys{};
 };
 
-using standin::Fault;
-using standin::RecordedRequest;
-
-class Server {
+class Server : public standin::StandIn {
  public:
   explicit Server(Options options);
   ~Server();
-  Server(const Server&) = delete;
-  Server& operator=(const Server&) = delete;
 
   // Binds 127.0.0.1 and serves on a background thread; the error text on failure.
   std::optional<std::string> Start();
-  void Stop();
-  // Blocks while serving.
-  void Wait();
-
-  int Port() const;
-  std::string URL() const;  // "http://127.0.0.1:PORT"
-
-  void Inject(Fault fault);
-  std::vector<RecordedRequest> Requests() const;
 
  private:
   struct Impl;

@@ -1,5 +1,7 @@
 #include "plugin/commands/paging.h"
 
+#include <fmt/format.h>
+
 #include "plugin/commands/skeleton.h"
 #include "plugin/i18n/i18n.h"
 
@@ -17,14 +19,21 @@ void PageThrough(sdk::terminal::UI& ui,
   }
 }
 
+void FailedRepeatedPage(sdk::terminal::UI& ui, std::int64_t page) {
+  FailedRequest(ui, sdk::Error{fmt::format("page {} repeats page {}: the server does not move on",
+                                           page, page - 1)});
+}
+
 void ListNames(sdk::terminal::UI& ui, bool json, const NameListing& texts,
                const std::function<NamePage(std::int64_t page)>& fetch) {
+  LastPage<std::vector<std::string>> last;
   PageThrough(ui, [&](std::int64_t page) -> AfterPage {
     NamePage names = fetch(page);
     if (!names) {
       FailedRequest(ui, names.error());
       return {AfterPage::kStop};
     }
+    if (last.Repeated(ui, page, names->Items)) return {AfterPage::kStop};
     // The client asked for 1000 names on this one page: JSON output is never paged.
     if (json) {
       SayJSON(ui, names->JSON);

@@ -29,6 +29,29 @@ struct AfterPage {
 void PageThrough(sdk::terminal::UI& ui,
                  const std::function<AfterPage(std::int64_t page)>& showPage);
 
+// Reports a listing's page `page` that came back equal to the page before it.
+void FailedRepeatedPage(sdk::terminal::UI& ui, std::int64_t page);
+
+// The rows of the page shown last. A server that ignores the page number sends one page again
+// and again, and a listing that nobody answers (an unreadable answer means yes) would follow
+// it for ever: a page equal to the one before ends the listing as a failure.
+template <class Rows>
+class LastPage {
+ public:
+  // True, after reporting the failure, when `rows` repeat the page before `page`.
+  bool Repeated(sdk::terminal::UI& ui, std::int64_t page, const Rows& rows) {
+    if (page > 1 && !rows.empty() && rows == rows_) {
+      FailedRepeatedPage(ui, page);
+      return true;
+    }
+    rows_ = rows;
+    return false;
+  }
+
+ private:
+  Rows rows_;
+};
+
 // The texts of a paged one-column listing of names.
 struct NameListing {
   std::string_view headingId;  // column heading on the first page (later pages: none)

@@ -106,6 +106,16 @@ TEST_F(IamTest, DecliningTheNextPageEndsWithOk) {
   EXPECT_EQ(http.Requests().size(), 1u);
 }
 
+// Nobody answers the question, which means yes: only the repeated page ends the listing.
+TEST_F(IamTest, AListingThatRepeatsAPageEndsAsAFailure) {
+  http.Register("GET", "/iam-token/serviceids", IDsPage(1, 20));  // every page the same
+  auto r = Run({"iam-service-ids"});
+  EXPECT_EQ(
+      r.err,
+      "FAILED\nOrvel API request failed:\npage 2 repeats page 1: the server does not move on\n\n");
+  EXPECT_EQ(http.Requests().size(), 2u);
+}
+
 TEST_F(IamTest, AnErrorWithoutErrorFieldsShowsTheStatusLine) {
   struct Case {
     StubResponse answer;

@@ -57,12 +57,14 @@ std::vector<std::string> ServiceIDHeadings() {
 
 void ListIAMPages(sdk::terminal::UI& ui, const IAMListing& texts,
                   const std::function<IAMRows(std::int64_t page)>& fetch) {
+  LastPage<std::vector<std::vector<std::string>>> last;
   PageThrough(ui, [&](std::int64_t page) -> AfterPage {
     IAMRows rows = fetch(page);
     if (!rows) {
       FailedRequest(ui, rows.error());
       return {AfterPage::kStop};
     }
+    if (last.Repeated(ui, page, *rows)) return {AfterPage::kStop};
     if (page == 1) ui.Say(rows->empty() ? texts.none : texts.header);
     if (!rows->empty()) {
       auto table =
