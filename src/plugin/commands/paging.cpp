@@ -33,7 +33,10 @@ void ListNames(sdk::terminal::UI& ui, bool json, const NameListing& texts,
       FailedRequest(ui, names.error());
       return {AfterPage::kStop};
     }
-    if (last.Repeated(ui, page, names->Items)) return {AfterPage::kStop};
+    if (last.Repeats(page, names->Items)) {
+      FailedRepeatedPage(ui, page);
+      return {AfterPage::kStop};
+    }
     // The client asked for 1000 names on this one page: JSON output is never paged.
     if (json) {
       SayJSON(ui, names->JSON);

@@ -32,24 +32,23 @@ void PageThrough(sdk::terminal::UI& ui,
 // Reports a listing's page `page` that came back equal to the page before it.
 void FailedRepeatedPage(sdk::terminal::UI& ui, std::int64_t page);
 
-// The rows of the page shown last. A server that ignores the page number sends one page again
-// and again, and a listing that nobody answers (an unreadable answer means yes) would follow
-// it for ever: a page equal to the one before ends the listing as a failure.
+// The first row of the page read last. A server that ignores the page number sends one page
+// again and again, and a listing that nobody answers (an unreadable answer means yes) would
+// follow it for ever: a page that begins like the one before ends it. The pages of a listing
+// share no row, so only a repeated page does that, and one row is all there is to keep.
 template <class Rows>
 class LastPage {
  public:
-  // True, after reporting the failure, when `rows` repeat the page before `page`.
-  bool Repeated(sdk::terminal::UI& ui, std::int64_t page, const Rows& rows) {
-    if (page > 1 && !rows.empty() && rows == rows_) {
-      FailedRepeatedPage(ui, page);
-      return true;
-    }
-    rows_ = rows;
+  // Whether `rows` repeat the page before `page`; remembers their first row otherwise.
+  bool Repeats(std::int64_t page, const Rows& rows) {
+    if (rows.empty()) return false;
+    if (page > 1 && rows.front() == first_) return true;
+    first_ = rows.front();
     return false;
   }
 
  private:
-  Rows rows_;
+  typename Rows::value_type first_{};
 };
 
 // The texts of a paged one-column listing of names.

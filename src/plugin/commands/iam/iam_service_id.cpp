@@ -4,6 +4,7 @@
 
 #include "plugin/commands/definition.h"
 #include "plugin/commands/iam/release.h"
+#include "plugin/commands/paging.h"
 #include "plugin/commands/skeleton.h"
 #include "plugin/i18n/i18n.h"
 
@@ -18,18 +19,17 @@ using ServiceIDs = std::vector<models::IAMServiceIDDetail>;
 sdk::Expected<ServiceIDs> IAMServiceIDsFindByName(api::APIClient& api, const Release& release,
                                                   const std::string& name) {
   ServiceIDs found;
-  std::vector<std::string> previous;
+  LastPage<std::vector<std::string>> last;
   for (std::int64_t page = 1;; ++page) {
     auto ids = api.GetIAMServiceIDs(release.address, release.crn, page, kIAMPageSize);
     if (!ids) return ids.error();
     std::vector<std::string> uuids;
     for (const auto& id : ids->Items) uuids.push_back(id.Metadata.UUID);
-    if (page > 1 && uuids == previous) break;
+    if (last.Repeats(page, uuids)) break;
     for (const auto& id : ids->Items) {
       if (id.Entity.Name == name) found.push_back(id);
     }
     if (static_cast<std::int64_t>(uuids.size()) < kIAMPageSize) break;
-    previous = std::move(uuids);
   }
   return found;
 }

@@ -64,7 +64,10 @@ void ListIAMPages(sdk::terminal::UI& ui, const IAMListing& texts,
       FailedRequest(ui, rows.error());
       return {AfterPage::kStop};
     }
-    if (last.Repeated(ui, page, *rows)) return {AfterPage::kStop};
+    if (last.Repeats(page, *rows)) {
+      FailedRepeatedPage(ui, page);
+      return {AfterPage::kStop};
+    }
     if (page == 1) ui.Say(rows->empty() ? texts.none : texts.header);
     if (!rows->empty()) {
       auto table =
