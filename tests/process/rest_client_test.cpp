@@ -173,7 +173,7 @@ TEST_F(AdminAPITest, CreatedTopicCanBeRead) {
   Start();
   apiClient api = API();
   ASSERT_FALSE(api.CreateTopic("t1", 2, 1, {{"b", "2"}, {"a", "1"}}));
-  auto topic = api.GetTopic("t1", false);
+  auto topic = api.GetTopic("t1", false, {});
   ASSERT_TRUE(topic) << topic.error().message;
   EXPECT_EQ(topic->Record.PartitionCount, 2);
   EXPECT_EQ(topic->Record.PartitionSummaries.size(), 2u);
@@ -187,7 +187,7 @@ TEST_F(AdminAPITest, GetTopicPathFollowsModeAndEscapesName) {
   for (auto [mode, target] : {std::pair{"cli", "/admin/topics/a%20b%2Fc?mode=cli"},
                               std::pair{"api", "/ui/topics/a%20b%2Fc"}}) {
     apiClient api = API(mode);
-    auto got = api.GetTopic("a b/c", true);
+    auto got = api.GetTopic("a b/c", true, {});
     EXPECT_FALSE(got);
     EXPECT_EQ(Last().target, target);
   }
@@ -197,7 +197,7 @@ TEST_F(AdminAPITest, ErrorBodiesBecomeAPIErrors) {
   for (bool incidents : {false, true}) {
     Start({.incidentIds = incidents});
     apiClient api = API();
-    auto got = api.GetTopic("nope", false);
+    auto got = api.GetTopic("nope", false, {});
     ASSERT_FALSE(got);
     EXPECT_EQ(got.error().message,
               incidents
@@ -219,7 +219,7 @@ TEST_P(Failures, AreReported) {
   Start({.seed = 1});
   server_->Inject(GetParam().fault);
   apiClient api = API();
-  auto got = api.GetTopic("demo-topic-1", false);
+  auto got = api.GetTopic("demo-topic-1", false, {});
   ASSERT_FALSE(got);
   EXPECT_EQ(got.error().message, GetParam().want);
 }

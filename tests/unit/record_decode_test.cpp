@@ -245,4 +245,48 @@ TEST(RecordDecode, ReaderAcceptsWhatTheParserAccepts) {
   }
 }
 
+struct Holder {
+  std::string Name;
+  sdk::json::Stream<Inner> Items;
+
+  static constexpr auto JSONFields() {
+    return std::tuple{Field{"name", &Holder::Name}, Field{"items", &Holder::Items}};
+  }
+};
+
+TEST(RecordDecode, StreamHandsElementsOverAsTheyAreRead) {
+  struct Case {
+    std::string body;
+    std::vector<std::string> taken;
+    bool fails;
+  } cases[] = {
+      // Each element starts empty: "b" does not inherit the count of "a".
+      {R"({"items":[{"name":"a","count":1},{"name":"b"}],"name":"n"})", {"a:1", "b:0"}, false},
+      {R"({"items":[],"name":"n"})", {}, false},
+      {R"({"name":"n","items":[{"count":2}]})", {":2"}, false},
+      // The element in error and those after it are not handed over.
+      {R"({"items":[{"name":"a"},{"name":2},{"name":"c"}]})", {"a:0"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    Holder h;
+    std::vector<std::string> taken;
+    h.Items.each = [&](Inner&& item) {
+      taken.push_back(item.Name + ":" + std::to_string(item.Count));
+    };
+    auto err = DecodeInto(c.body, h);
+    EXPECT_EQ(err.has_value(), c.fails);
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_TRUE(h.Items.empty());  // none kept
+    if (!c.fails) {
+      EXPECT_EQ(h.Name, "n");
+    }
+  }
+  // Without a taker it keeps its elements, as a list does.
+  auto kept = Decode<Holder>(R"({"items":[{"name":"a"},{"name":"b"}]})");
+  ASSERT_TRUE(kept);
+  ASSERT_EQ(kept->Items.size(), 2u);
+  EXPECT_EQ(kept->Items[1].Name, "b");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,8 +70,10 @@ class APIClient {
   virtual sdk::Expected<Page<models::Topics>> Topics(bool json, bool includeInternal,
                                                      const std::string& filter,
                                                      std::int64_t page) = 0;
-  virtual sdk::Expected<Fetched<models::TopicDetail>> GetTopic(const std::string& name,
-                                                               bool json) = 0;
+  // With `eachPartition`, partitions are handed to it as they are read and not kept.
+  virtual sdk::Expected<Fetched<models::TopicDetail>> GetTopic(
+      const std::string& name, bool json,
+      std::function<void(models::PartitionSummary&&)> eachPartition) = 0;
   virtual sdk::Status CreateTopic(const std::string& name, std::int64_t partitions,
                                   std::int64_t replicationFactor, const ConfigMap& configs) = 0;
   virtual sdk::Status UpdateTopic(const std::string& name, const ConfigMap& configs,
@@ -222,7 +225,9 @@ class apiClient final : public APIClient {
 
   sdk::Expected<Page<models::Topics>> Topics(bool json, bool includeInternal,
                                              const std::string& filter, std::int64_t page) override;
-  sdk::Expected<Fetched<models::TopicDetail>> GetTopic(const std::string& name, bool json) override;
+  sdk::Expected<Fetched<models::TopicDetail>> GetTopic(
+      const std::string& name, bool json,
+      std::function<void(models::PartitionSummary&&)> eachPartition) override;
   sdk::Status CreateTopic(const std::string& name, std::int64_t partitions,
                           std::int64_t replicationFactor, const ConfigMap& configs) override;
   sdk::Status UpdateTopic(const std::string& name, const ConfigMap& configs,
@@ -302,8 +307,9 @@ class apiClient final : public APIClient {
   //   write: send(NewRequest("PATCH", url, body)), send(NewRequest("DELETE", url))
   sdk::Status send(const sdk::rest::Request& request, const sdk::rest::Target& success = {},
                    sdk::rest::Response* response = nullptr);
+  // `record` is what the answer is read into (its streams may hand elements over).
   template <class T>
-  sdk::Expected<Fetched<T>> fetch(const sdk::rest::Request& request, bool json);
+  sdk::Expected<Fetched<T>> fetch(const sdk::rest::Request& request, bool json, T record = {});
   template <class T>
   sdk::Expected<Page<T>> list(sdk::rest::Request request, bool json, std::int64_t page);
   // A request to the access management services, under their error rule; `badRequest` is the
@@ -329,8 +335,8 @@ sdk::rest::Request NewRequest(std::string method, std::string url, const B& reco
 }
 
 template <class T>
-sdk::Expected<Fetched<T>> apiClient::fetch(const sdk::rest::Request& request, bool json) {
-  Fetched<T> out;
+sdk::Expected<Fetched<T>> apiClient::fetch(const sdk::rest::Request& request, bool json, T record) {
+  Fetched<T> out{.Record = std::move(record), .JSON = {}};
   sdk::rest::Target target = json ? sdk::rest::Target{.buffer = &out.JSON, .decode = nullptr}
                                   : sdk::rest::Into(out.Record);
   if (auto err = send(request, target)) return *err;

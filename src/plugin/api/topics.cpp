@@ -53,11 +53,14 @@ sdk::Expected<Page<models::Topics>> apiClient::Topics(bool json, bool includeInt
   return list<models::Topics>(std::move(r), json, page);
 }
 
-sdk::Expected<Fetched<models::TopicDetail>> apiClient::GetTopic(const std::string& name,
-                                                                bool json) {
+sdk::Expected<Fetched<models::TopicDetail>> apiClient::GetTopic(
+    const std::string& name, bool json,
+    std::function<void(models::PartitionSummary&&)> eachPartition) {
   std::string url = mode_ == "cli" ? getPublicTopicEndpoint(endpoint_, name)
                                    : getUiTopicEndpoint(endpoint_, name);
-  return fetch<models::TopicDetail>(NewRequest("GET", url), json);
+  models::TopicDetail record;
+  record.PartitionSummaries.each = std::move(eachPartition);
+  return fetch(NewRequest("GET", url), json, std::move(record));
 }
 
 sdk::Status apiClient::CreateTopic(const std::string& name, std::int64_t partitions,

@@ -49,7 +49,6 @@ void ListNames(sdk::terminal::UI& ui, bool json, const NameListing& texts,
     }
     // Later pages continue the first page's column rather than starting a new list.
     auto table = ui.Table({page == 1 ? T(texts.headingId) : ""});
-    table.Reserve(names->Items.size());
     for (const std::string& name : names->Items) table.Add({name});
     table.Print();
     if (page >= names->TotalPages) return {AfterPage::kEnd};

@@ -35,7 +35,7 @@ struct TopicDetail {
   bool IsInternal = false;
   std::int64_t PartitionCount = 0;
   std::int64_t ReplicationFactor = 0;
-  std::vector<PartitionSummary> PartitionSummaries;
+  sdk::json::Stream<PartitionSummary> PartitionSummaries;
   std::vector<ConfigDetail> Configs;
 
   static constexpr auto JSONFields() {

@@ -117,9 +117,10 @@ void Reader::Close() {
   if (failed_) return;
   if (skipped_ > 0) {
     --skipped_;
-  } else {
-    frames_.pop_back();
+    return;
   }
+  if (frames_.back().close != nullptr) frames_.back().close(frames_.back().target);
+  frames_.pop_back();
 }
 
 // The error names the fields it sits in, outermost first; the list element or map entry it

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -58,12 +59,27 @@ concept Record = requires {
   T::JSONFields();
 };
 
+// A list member that can hand its elements over one by one as they are read instead of
+// keeping them, so that a list of many thousand elements is never held whole: with `each` set,
+// decoding passes every element to it and keeps none; without, it is a plain vector. When
+// decoding fails, the elements handed over so far were read from what turned out a bad body.
+template <class T>
+struct Stream : std::vector<T> {
+  std::function<void(T&&)> each;
+};
+
 namespace detail {
 
 template <class T>
 struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsVector<Stream<T>> : std::true_type {};
+template <class T>
+struct IsStream : std::false_type {};
+template <class T>
+struct IsStream<Stream<T>> : std::true_type {};
 template <class T>
 struct IsMap : std::false_type {};
 template <class T>
@@ -126,6 +142,8 @@ struct Frame {
                       Frame& frame) = nullptr;
   // A list or a map: leaves out the element being read when it turns out wrong.
   void (*drop)(void* target, const std::string& key) = nullptr;
+  // Called when the object or array ends.
+  void (*close)(void* target) = nullptr;
 };
 
 // Reads the JSON text `body` into the value of `root` in one pass over the text. False when it
@@ -192,8 +210,25 @@ Status ReadNew(const Token& token, unsigned flags, Frame& frame, Place place) {
   return std::nullopt;
 }
 
+// A stream hands over the element before (the one read last), once it is whole.
+template <class L>
+void HandOver(L& list) {
+  if constexpr (IsStream<L>::value) {
+    if (list.each && !list.empty()) {
+      list.each(std::move(list.back()));
+      list.clear();
+    }
+  }
+}
+
+template <class L>
+void HandOverLast(void* list) {
+  HandOver(*static_cast<L*>(list));
+}
+
 template <class L>
 Status ReadElement(void* list, unsigned, const Token& token, Frame& frame) {
+  HandOver(*static_cast<L*>(list));
   // Most lists are short (broker ids, members): room for four at the first element gives
   // them one allocation rather than one for each doubling.
   if (static_cast<L*>(list)->capacity() == 0) static_cast<L*>(list)->reserve(4);
@@ -259,6 +294,7 @@ Status ReadValue(void* target, unsigned flags, const Token& token, Frame& frame)
     frame.target = &out;
     frame.slot = {&ReadElement<T>, &out, 0};
     frame.drop = &DropElement<T>;
+    if constexpr (IsStream<T>::value) frame.close = &HandOverLast<T>;
   } else if constexpr (IsMap<T>::value) {
     if (token.kind != Token::kObject) return TypeError(token, "a map");
     frame.kind = Frame::kMap;

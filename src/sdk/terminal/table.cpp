@@ -50,38 +50,39 @@ std::size_t DisplayWidth(std::string_view text) {
 
 Table::Table(std::ostream& out, std::vector<std::string> headers)
     : out_(out), columns_(headers.size()), widths_(headers.size(), 0) {
-  for (const std::string& header : headers) addCell(headerText_, headerCells_, header);
+  for (const std::string& header : headers) headerCells_.push_back(store(headerText_, header));
 }
 
-void Table::addCell(std::string& text, std::vector<Cell>& cells, std::string_view cell) {
-  cells.push_back({static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(cell.size()),
-                   static_cast<std::uint32_t>(DisplayWidth(cell))});
+Table::Cell Table::store(std::string& text, std::string_view cell) {
+  Cell stored{static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(cell.size()),
+              static_cast<std::uint32_t>(DisplayWidth(cell))};
   text.append(cell);
+  return stored;
 }
 
-void Table::Add(const std::vector<std::string>& cells) {
+std::size_t Table::Add(const std::vector<std::string>& cells) {
   rest_.assign(cells.begin(), cells.end());
-  addRow();
+  return addRow();
 }
 
-void Table::Add(std::initializer_list<std::string_view> cells) {
+std::size_t Table::Add(std::initializer_list<std::string_view> cells) {
   rest_.assign(cells);
-  addRow();
+  return addRow();
 }
 
-void Table::Reserve(std::size_t rows) {
-  cells_.reserve(cells_.size() + rows * columns_);
-  rowStarts_.reserve(rowStarts_.size() + rows + 1);  // and the end of the last row
+void Table::Set(std::size_t row, std::size_t column, std::string_view text) {
+  cells_[rowStarts_[row] + column] = store(text_, text);  // the old text stays, unused
 }
 
-void Table::addRow() {
+std::size_t Table::addRow() {
+  std::size_t first = rowStarts_.size();
   bool more = true;
   while (more) {
     more = false;
     rowStarts_.push_back(cells_.size());
     for (std::string_view& rest : rest_) {
       auto nl = rest.find('\n');
-      addCell(text_, cells_, rest.substr(0, nl));
+      cells_.push_back(store(text_, rest.substr(0, nl)));
       if (nl == std::string_view::npos) {
         rest = {};
       } else {
@@ -91,9 +92,10 @@ void Table::addRow() {
     }
     // A cell of fewer lines than its row's others leaves empty cells in the later rows.
   }
+  return first;
 }
 
-void Table::widen(const std::vector<Cell>& cells, std::size_t begin, std::size_t end) {
+void Table::widen(const std::deque<Cell>& cells, std::size_t begin, std::size_t end) {
   // Callers keep rows within the header's columns; a longer row is not worth a crash.
   if (end - begin > widths_.size()) widths_.resize(end - begin, 0);
   for (std::size_t i = begin; i < end; ++i) {
@@ -110,12 +112,11 @@ void Table::Print() {
   std::string buffer;
   buffer.reserve(kFlushSize + 1024);
   if (!headerPrinted_) {
-    printLine(buffer, headerText_, headerCells_.data(), headerCells_.size(), true);
+    printLine(buffer, headerText_, headerCells_, 0, headerCells_.size(), true);
     headerPrinted_ = true;
   }
   for (std::size_t r = 0; r + 1 < rowStarts_.size(); ++r) {
-    printLine(buffer, text_, cells_.data() + rowStarts_[r], rowStarts_[r + 1] - rowStarts_[r],
-              false);
+    printLine(buffer, text_, cells_, rowStarts_[r], rowStarts_[r + 1], false);
     if (buffer.size() >= kFlushSize) {
       out_.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
       buffer.clear();
@@ -127,10 +128,11 @@ void Table::Print() {
   rowStarts_.clear();
 }
 
-void Table::printLine(std::string& buffer, std::string_view text, const Cell* cells,
-                      std::size_t count, bool isHeader) const {
-  for (std::size_t i = 0; i < count; ++i) {
-    std::string_view cell = text.substr(cells[i].offset, cells[i].length);
+void Table::printLine(std::string& buffer, std::string_view text, const std::deque<Cell>& cells,
+                      std::size_t begin, std::size_t end, bool isHeader) const {
+  for (std::size_t i = 0; begin + i < end; ++i) {
+    const Cell& c = cells[begin + i];
+    std::string_view cell = text.substr(c.offset, c.length);
     if (isHeader) {
       buffer += HeaderColor(cell);
     } else if (i == 0 && ColorsEnabled()) {  // without colours the text is the cell itself
@@ -138,7 +140,7 @@ void Table::printLine(std::string& buffer, std::string_view text, const Cell* ce
     } else {
       buffer += cell;
     }
-    if (i + 1 < columns_) buffer.append(widths_[i] - cells[i].width, ' ');
+    if (i + 1 < columns_) buffer.append(widths_[i] - c.width, ' ');
     buffer += "   ";
   }
   buffer += '\n';

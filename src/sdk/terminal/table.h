@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -18,10 +19,11 @@ class Table {
   Table(std::ostream& out, std::vector<std::string> headers);
 
   // Multi-line cells become several rows, line k of every cell in row k. The cells are copied.
-  void Add(const std::vector<std::string>& cells);
-  void Add(std::initializer_list<std::string_view> cells);
-  // Room for `rows` more rows of one line, for a caller that knows how many are coming.
-  void Reserve(std::size_t rows);
+  // Returns the number of the (first) row added among those waiting for Print.
+  std::size_t Add(const std::vector<std::string>& cells);
+  std::size_t Add(std::initializer_list<std::string_view> cells);
+  // Replaces a cell of a row waiting for Print with the one-line `text`.
+  void Set(std::size_t row, std::size_t column, std::string_view text);
   void Print();
 
  private:
@@ -32,23 +34,25 @@ class Table {
     std::uint32_t width;
   };
 
-  void addRow();
-  static void addCell(std::string& text, std::vector<Cell>& cells, std::string_view cell);
-  void widen(const std::vector<Cell>& cells, std::size_t begin, std::size_t end);
-  void printLine(std::string& buffer, std::string_view text, const Cell* cells, std::size_t count,
-                 bool isHeader) const;
+  std::size_t addRow();
+  // Appends `cell` to `text` and measures it.
+  static Cell store(std::string& text, std::string_view cell);
+  void widen(const std::deque<Cell>& cells, std::size_t begin, std::size_t end);
+  void printLine(std::string& buffer, std::string_view text, const std::deque<Cell>& cells,
+                 std::size_t begin, std::size_t end, bool isHeader) const;
 
   std::ostream& out_;
   std::size_t columns_;
   std::vector<std::size_t> widths_;
   bool headerPrinted_ = false;
   std::string headerText_;
-  std::vector<Cell> headerCells_;
+  std::deque<Cell> headerCells_;
   // Pending rows, stored flat so that a table of many rows costs no allocation per cell: the
-  // cells of row r are cells_[rowStarts_[r]] up to the next row's start.
+  // cells of row r are cells_[rowStarts_[r]] up to the next row's start. Blocks, not one array:
+  // growing them copies nothing and leaves no outgrown array behind.
   std::string text_;
-  std::vector<Cell> cells_;
-  std::vector<std::size_t> rowStarts_;
+  std::deque<Cell> cells_;
+  std::deque<std::size_t> rowStarts_;
   std::vector<std::string_view> rest_;  // Add's unread lines of each cell, kept for its capacity
 };
 

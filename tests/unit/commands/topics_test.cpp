@@ -32,14 +32,15 @@ json Partition(int id, const json& replicas, const json& inSync) {
           {"inSyncReplicas", inSync}};
 }
 
+// Keys in the order the server writes them: the configurations after the partitions.
 StubResponse TopicDetail(const std::string& name, const json& partitions, const json& configs) {
   return {.status = 200,
-          .body = json{{"name", name},
-                       {"is_internal", false},
-                       {"partition_count", partitions.size()},
-                       {"replication_factor", 3},
-                       {"partition_summaries", partitions},
-                       {"configs", configs}}
+          .body = nlohmann::ordered_json{{"name", name},
+                                         {"is_internal", false},
+                                         {"partition_count", partitions.size()},
+                                         {"replication_factor", 3},
+                                         {"partition_summaries", partitions},
+                                         {"configs", configs}}
                       .dump()};
 }
 
@@ -274,6 +275,25 @@ TEST_F(TopicsTest, InSyncCellIsColouredByReplicaHealth) {
         << testing::PrintToString(r.out);
   }
   sdk::terminal::SetColorsEnabled(false);
+}
+
+TEST_F(TopicsTest, InSyncColoursOfManyRowsFollowTheMinimumReadAfterThem) {
+  const std::string green = "\x1b[32;1m", red = "\x1b[31;1m", yellow = "\x1b[33;1m";
+  http.Register("GET", "/ui/topics/t",
+                TopicDetail("t",
+                            {Partition(0, {0, 1, 2}, {0, 1, 2}), Partition(1, {1, 2, 0}, {1, 2}),
+                             Partition(2, {2, 0, 1}, {2}), Partition(3, {0, 1, 2}, {0, 1, 2})},
+                            {{{"name", "min.insync.replicas"}, {"value", "2"}}}));
+  sdk::terminal::SetColorsEnabled(true);
+  auto r = Run({"topic", "t"});
+  sdk::terminal::SetColorsEnabled(false);
+  std::size_t at = 0;
+  for (const std::string& cell :
+       {green + "[0 1 2]", yellow + "[1 2]", red + "[2]", green + "[0 1 2]"}) {
+    at = r.out.find("]    " + cell + "\x1b[0m", at);
+    ASSERT_NE(at, std::string::npos) << cell << " in order in " << testing::PrintToString(r.out);
+    ++at;
+  }
 }
 
 TEST_F(TopicsTest, CommandBeforeInitIsAConfigurationProblem) {

@@ -67,7 +67,6 @@ void printGroup(sdk::terminal::UI& ui, const models::GroupDetail& group) {
                 T("GROUP_HDR_END_OFFSET"), T("GROUP_HDR_LAG"), T("GROUP_HDR_CLIENT"),
                 T("GROUP_HDR_CONSUMER"), T("GROUP_HDR_HOST")});
   const auto rows = consumerRows(group);
-  partitions.Reserve(rows.size());
   for (const auto& [key, r] : rows) {
     partitions.Add({r.topic, std::to_string(r.partition), r.currentOffset, r.endOffset, r.lag,
                     r.clientID, r.consumerID, r.host});

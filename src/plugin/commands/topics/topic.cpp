@@ -34,17 +34,52 @@ void brokerList(const std::vector<std::int64_t>& ids, std::string& text) {
   text += ']';
 }
 
-// Green when fully in sync, red when below the topic's minimum (writes would be refused),
-// yellow when short of replicas but still writable.
-std::string inSyncCell(const models::PartitionSummary& p, std::int64_t minInSync,
-                       std::string_view text) {
-  auto inSync = static_cast<std::int64_t>(p.InSyncReplicas.size());
-  if (p.InSyncReplicas.size() == p.Replicas.size()) return sdk::terminal::SuccessColor(text);
-  if (inSync < minInSync) return sdk::terminal::FailureColor(text);
-  return sdk::terminal::AdvisoryColor(text);
-}
+// The partitions table, filled as partitions are read, so that a topic of many partitions is
+// held as table rows only. The in-sync cell is green when fully in sync, red when below the
+// topic's minimum (writes would be refused), yellow when short of replicas but still
+// writable; the minimum comes with the configurations, after the partitions, so a row short
+// of replicas takes its colour once everything is read.
+class PartitionTable {
+ public:
+  explicit PartitionTable(sdk::terminal::UI& ui)
+      : table_(ui.Table({T("TOPIC_PARTITION_ID"), T("TOPIC_PARTITION_LEADER"),
+                         T("TOPIC_PARTITION_REPLICAS"), T("TOPIC_PARTITION_ISR")})) {}
 
-void printTopic(sdk::terminal::UI& ui, const models::TopicDetail& detail) {
+  void Add(const models::PartitionSummary& p) {
+    brokerList(p.Replicas, replicas_);
+    brokerList(p.InSyncReplicas, inSync_);
+    bool whole = p.InSyncReplicas.size() == p.Replicas.size();
+    std::size_t row =
+        table_.Add({std::to_string(p.PartitionId), std::to_string(p.Leader), replicas_,
+                    whole ? sdk::terminal::SuccessColor(inSync_) : inSync_});
+    if (!whole)
+      short_.push_back({row, static_cast<std::int64_t>(p.InSyncReplicas.size()), inSync_});
+  }
+
+  void Print(std::int64_t minInSync) {
+    for (const Short& s : short_) {
+      table_.Set(s.row, kInSyncColumn,
+                 s.inSync < minInSync ? sdk::terminal::FailureColor(s.text)
+                                      : sdk::terminal::AdvisoryColor(s.text));
+    }
+    table_.Print();
+  }
+
+ private:
+  static constexpr std::size_t kInSyncColumn = 3;
+  struct Short {
+    std::size_t row;
+    std::int64_t inSync;
+    std::string text;
+  };
+
+  sdk::terminal::Table table_;
+  std::string replicas_, inSync_;  // reused from row to row
+  std::vector<Short> short_;
+};
+
+void printTopic(sdk::terminal::UI& ui, const models::TopicDetail& detail,
+                PartitionTable& partitions) {
   ui.Say(T("TOPIC_HEADER"), detail.Name);
   auto summary = ui.Table({T("TOPIC_NAME"), T("TOPIC_IS_INTERNAL"), T("TOPIC_PARTITION_COUNT"),
                            T("TOPIC_REPLICATION_FACTOR")});
@@ -53,18 +88,7 @@ void printTopic(sdk::terminal::UI& ui, const models::TopicDetail& detail) {
   summary.Print();
 
   ui.Say(T("TOPIC_PARTITION_HEADER"), detail.Name);
-  const std::int64_t minInSync = minInSyncReplicas(detail.Configs);
-  auto partitions = ui.Table({T("TOPIC_PARTITION_ID"), T("TOPIC_PARTITION_LEADER"),
-                              T("TOPIC_PARTITION_REPLICAS"), T("TOPIC_PARTITION_ISR")});
-  partitions.Reserve(detail.PartitionSummaries.size());
-  std::string replicas, inSync;  // reused from row to row: a topic may have many partitions
-  for (const models::PartitionSummary& p : detail.PartitionSummaries) {
-    brokerList(p.Replicas, replicas);
-    brokerList(p.InSyncReplicas, inSync);
-    partitions.Add({std::to_string(p.PartitionId), std::to_string(p.Leader), replicas,
-                    inSyncCell(p, minInSync, inSync)});
-  }
-  partitions.Print();
+  partitions.Print(minInSyncReplicas(detail.Configs));
 
   if (detail.Configs.empty()) {
     ui.Say(T("TOPIC_CFG_NO_OVERRIDES"), detail.Name);
@@ -90,8 +114,10 @@ sdk::cli::Command GetTopicCommand(std::string_view ns, std::string_view cliName)
 void Topic::Run(const sdk::cli::CommandLine& cli) {
   auto name = RequireSubject(ui_, cli, config_.Name, T("TOPIC_ARG_NAME_REQUIRED"));
   if (!name) return;
-  ShowFetched(ui_, api_.GetTopic(*name, config_.Json), config_.Json,
-              [this](const models::TopicDetail& detail) { printTopic(ui_, detail); });
+  PartitionTable partitions(ui_);
+  auto take = [&partitions](models::PartitionSummary&& p) { partitions.Add(p); };
+  ShowFetched(ui_, api_.GetTopic(*name, config_.Json, take), config_.Json,
+              [&](const models::TopicDetail& detail) { printTopic(ui_, detail, partitions); });
 }
 
 }  // namespace orvel
