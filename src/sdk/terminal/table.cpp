@@ -50,7 +50,10 @@ std::size_t DisplayWidth(std::string_view text) {
 
 Table::Table(std::ostream& out, std::vector<std::string> headers)
     : out_(out), columns_(headers.size()), widths_(headers.size(), 0) {
-  for (const std::string& header : headers) headerCells_.push_back(store(headerText_, header));
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    headerCells_.push_back(store(headerText_, headers[i]));
+    widths_[i] = headerCells_.back().width;
+  }
 }
 
 Table::Cell Table::store(std::string& text, std::string_view cell) {
@@ -71,7 +74,15 @@ std::size_t Table::Add(std::initializer_list<std::string_view> cells) {
 }
 
 void Table::Set(std::size_t row, std::size_t column, std::string_view text) {
-  cells_[rowStarts_[row] + column] = store(text_, text);  // the old text stays, unused
+  Cell& cell = cells_[rowStarts_[row] + column];
+  cell = store(text_, text);  // the old text stays, unused
+  widen(column, cell.width);
+}
+
+void Table::widen(std::size_t column, std::size_t width) {
+  // Callers keep rows within the header's columns; a longer row is not worth a crash.
+  if (column >= widths_.size()) widths_.resize(column + 1, 0);
+  widths_[column] = std::max(widths_[column], width);
 }
 
 std::size_t Table::addRow() {
@@ -80,9 +91,11 @@ std::size_t Table::addRow() {
   while (more) {
     more = false;
     rowStarts_.push_back(cells_.size());
-    for (std::string_view& rest : rest_) {
+    for (std::size_t column = 0; column < rest_.size(); ++column) {
+      std::string_view& rest = rest_[column];
       auto nl = rest.find('\n');
       cells_.push_back(store(text_, rest.substr(0, nl)));
+      widen(column, cells_.back().width);
       if (nl == std::string_view::npos) {
         rest = {};
       } else {
@@ -95,28 +108,19 @@ std::size_t Table::addRow() {
   return first;
 }
 
-void Table::widen(const std::deque<Cell>& cells, std::size_t begin, std::size_t end) {
-  // Callers keep rows within the header's columns; a longer row is not worth a crash.
-  if (end - begin > widths_.size()) widths_.resize(end - begin, 0);
-  for (std::size_t i = begin; i < end; ++i) {
-    widths_[i - begin] = std::max<std::size_t>(widths_[i - begin], cells[i].width);
-  }
-}
-
 void Table::Print() {
-  widen(headerCells_, 0, headerCells_.size());
-  rowStarts_.push_back(cells_.size());  // the end of the last row
-  for (std::size_t r = 0; r + 1 < rowStarts_.size(); ++r)
-    widen(cells_, rowStarts_[r], rowStarts_[r + 1]);
-
   std::string buffer;
   buffer.reserve(kFlushSize + 1024);
   if (!headerPrinted_) {
-    printLine(buffer, headerText_, headerCells_, 0, headerCells_.size(), true);
+    printLine(buffer, headerText_, headerCells_.cbegin(), headerCells_.cend(), true);
     headerPrinted_ = true;
   }
-  for (std::size_t r = 0; r + 1 < rowStarts_.size(); ++r) {
-    printLine(buffer, text_, cells_, rowStarts_[r], rowStarts_[r + 1], false);
+  rowStarts_.push_back(cells_.size());  // the end of the last row
+  auto cell = cells_.cbegin();
+  for (auto start = rowStarts_.cbegin(); start + 1 != rowStarts_.cend(); ++start) {
+    auto end = cell + static_cast<std::ptrdiff_t>(start[1] - start[0]);
+    printLine(buffer, text_, cell, end, false);
+    cell = end;
     if (buffer.size() >= kFlushSize) {
       out_.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
       buffer.clear();
@@ -128,11 +132,10 @@ void Table::Print() {
   rowStarts_.clear();
 }
 
-void Table::printLine(std::string& buffer, std::string_view text, const std::deque<Cell>& cells,
-                      std::size_t begin, std::size_t end, bool isHeader) const {
-  for (std::size_t i = 0; begin + i < end; ++i) {
-    const Cell& c = cells[begin + i];
-    std::string_view cell = text.substr(c.offset, c.length);
+void Table::printLine(std::string& buffer, std::string_view text, Cells begin, Cells end,
+                      bool isHeader) const {
+  for (std::size_t i = 0; begin != end; ++begin, ++i) {
+    std::string_view cell = text.substr(begin->offset, begin->length);
     if (isHeader) {
       buffer += HeaderColor(cell);
     } else if (i == 0 && ColorsEnabled()) {  // without colours the text is the cell itself
@@ -140,7 +143,7 @@ void Table::printLine(std::string& buffer, std::string_view text, const std::deq
     } else {
       buffer += cell;
     }
-    if (i + 1 < columns_) buffer.append(widths_[i] - c.width, ' ');
+    if (i + 1 < columns_) buffer.append(widths_[i] - begin->width, ' ');
     buffer += "   ";
   }
   buffer += '\n';

@@ -37,9 +37,11 @@ class Table {
   std::size_t addRow();
   // Appends `cell` to `text` and measures it.
   static Cell store(std::string& text, std::string_view cell);
-  void widen(const std::deque<Cell>& cells, std::size_t begin, std::size_t end);
-  void printLine(std::string& buffer, std::string_view text, const std::deque<Cell>& cells,
-                 std::size_t begin, std::size_t end, bool isHeader) const;
+  using Cells = std::deque<Cell>::const_iterator;
+
+  void widen(std::size_t column, std::size_t width);
+  void printLine(std::string& buffer, std::string_view text, Cells begin, Cells end,
+                 bool isHeader) const;
 
   std::ostream& out_;
   std::size_t columns_;
