@@ -63,6 +63,10 @@ TEST_F(UITest, StatusLinesAndTheirColours) {
 }
 
 TEST_F(UITest, TableLayout) {
+  // Cells too long for the compact record of a cell: by bytes, and by bytes and columns.
+  const std::string longCell(70000, 'x');
+  std::string wideCell;
+  for (int i = 0; i < 33000; ++i) wideCell += "名";
   struct Case {
     const char* name;
     bool colors;
@@ -110,6 +114,12 @@ TEST_F(UITest, TableLayout) {
        {"A", "B", "C"},
        {{"名\n前前", "1\n2\n3", "\u00e9"}},
        "A      B   C   \n名     1   \u00e9   \n前前   2      \n       3      \n"},
+      {"cells of 65,535 bytes and more",
+       false,
+       {"A", "B"},
+       {{longCell, "1"}, {"y", "2"}, {wideCell, "3"}},
+       "A" + std::string(70002, ' ') + "B   \n" + longCell + "   1   \n" + "y" +
+           std::string(70002, ' ') + "2   \n" + wideCell + std::string(4003, ' ') + "3   \n"},
       {"styled wide first cell",
        true,
        {"N", "V"},

@@ -56,11 +56,24 @@ Table::Table(std::ostream& out, std::vector<std::string> headers)
   }
 }
 
-Table::Cell Table::store(std::string& text, std::string_view cell) {
-  Cell stored{static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(cell.size()),
-              static_cast<std::uint32_t>(DisplayWidth(cell))};
+Table::Span Table::store(std::string& text, std::string_view cell) {
+  Span stored{text.size(), cell.size(), DisplayWidth(cell)};
   text.append(cell);
   return stored;
+}
+
+Table::Cell Table::packed(const Span& span) {
+  if (span.length < kLong && span.width < kLong && span.offset <= UINT32_MAX) {
+    return {static_cast<std::uint32_t>(span.offset), static_cast<std::uint16_t>(span.length),
+            static_cast<std::uint16_t>(span.width)};
+  }
+  long_.push_back(span);
+  return {static_cast<std::uint32_t>(long_.size() - 1), kLong, kLong};
+}
+
+Table::Span Table::span(const Cell& cell) const {
+  if (cell.length == kLong) return long_[cell.offset];
+  return {cell.offset, cell.length, cell.width};
 }
 
 std::size_t Table::Add(const std::vector<std::string>& cells) {
@@ -74,9 +87,9 @@ std::size_t Table::Add(std::initializer_list<std::string_view> cells) {
 }
 
 void Table::Set(std::size_t row, std::size_t column, std::string_view text) {
-  Cell& cell = cells_[rowStarts_[row] + column];
-  cell = store(text_, text);  // the old text stays, unused
-  widen(column, cell.width);
+  Span stored = store(text_, text);  // the old text stays, unused
+  cells_[rowStarts_[row] + column] = packed(stored);
+  widen(column, stored.width);
 }
 
 void Table::widen(std::size_t column, std::size_t width) {
@@ -94,8 +107,9 @@ std::size_t Table::addRow() {
     for (std::size_t column = 0; column < rest_.size(); ++column) {
       std::string_view& rest = rest_[column];
       auto nl = rest.find('\n');
-      cells_.push_back(store(text_, rest.substr(0, nl)));
-      widen(column, cells_.back().width);
+      Span stored = store(text_, rest.substr(0, nl));
+      cells_.push_back(packed(stored));
+      widen(column, stored.width);
       if (nl == std::string_view::npos) {
         rest = {};
       } else {
@@ -112,15 +126,17 @@ void Table::Print() {
   std::string buffer;
   buffer.reserve(kFlushSize + 1024);
   if (!headerPrinted_) {
-    printLine(buffer, headerText_, headerCells_.cbegin(), headerCells_.cend(), true);
+    printLine(buffer, headerText_, headerCells_, true);
     headerPrinted_ = true;
   }
   rowStarts_.push_back(cells_.size());  // the end of the last row
   auto cell = cells_.cbegin();
+  std::vector<Span> row;
   for (auto start = rowStarts_.cbegin(); start + 1 != rowStarts_.cend(); ++start) {
-    auto end = cell + static_cast<std::ptrdiff_t>(start[1] - start[0]);
-    printLine(buffer, text_, cell, end, false);
-    cell = end;
+    row.clear();
+    for (auto end = cell + static_cast<std::ptrdiff_t>(start[1] - start[0]); cell != end; ++cell)
+      row.push_back(span(*cell));
+    printLine(buffer, text_, row, false);
     if (buffer.size() >= kFlushSize) {
       out_.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
       buffer.clear();
@@ -130,12 +146,14 @@ void Table::Print() {
   text_.clear();
   cells_.clear();
   rowStarts_.clear();
+  long_.clear();
 }
 
-void Table::printLine(std::string& buffer, std::string_view text, Cells begin, Cells end,
+void Table::printLine(std::string& buffer, std::string_view text, const std::vector<Span>& spans,
                       bool isHeader) const {
-  for (std::size_t i = 0; begin != end; ++begin, ++i) {
-    std::string_view cell = text.substr(begin->offset, begin->length);
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    const Span& span = spans[i];
+    std::string_view cell = text.substr(span.offset, span.length);
     if (isHeader) {
       buffer += HeaderColor(cell);
     } else if (i == 0 && ColorsEnabled()) {  // without colours the text is the cell itself
@@ -143,7 +161,7 @@ void Table::printLine(std::string& buffer, std::string_view text, Cells begin, C
     } else {
       buffer += cell;
     }
-    if (i + 1 < columns_) buffer.append(widths_[i] - begin->width, ' ');
+    if (i + 1 < columns_) buffer.append(widths_[i] - span.width, ' ');
     buffer += "   ";
   }
   buffer += '\n';

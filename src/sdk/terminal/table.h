@@ -27,20 +27,26 @@ class Table {
   void Print();
 
  private:
-  // A cell of a pending row: its text in `text_`, and its display width, measured once.
+  // Where a cell's text lies in its table's text, and its display width, measured once.
+  struct Span {
+    std::size_t offset, length, width;
+  };
+  // A cell of a pending row as stored: cells are many and mostly short, so one of 65,535 bytes
+  // or more is marked kLong and keeps its span in long_[offset].
   struct Cell {
     std::uint32_t offset;
-    std::uint32_t length;
-    std::uint32_t width;
+    std::uint16_t length;
+    std::uint16_t width;
   };
+  static constexpr std::uint16_t kLong = 0xffff;
 
   std::size_t addRow();
   // Appends `cell` to `text` and measures it.
-  static Cell store(std::string& text, std::string_view cell);
-  using Cells = std::deque<Cell>::const_iterator;
-
+  static Span store(std::string& text, std::string_view cell);
+  Cell packed(const Span& span);
+  Span span(const Cell& cell) const;
   void widen(std::size_t column, std::size_t width);
-  void printLine(std::string& buffer, std::string_view text, Cells begin, Cells end,
+  void printLine(std::string& buffer, std::string_view text, const std::vector<Span>& spans,
                  bool isHeader) const;
 
   std::ostream& out_;
@@ -48,13 +54,14 @@ class Table {
   std::vector<std::size_t> widths_;
   bool headerPrinted_ = false;
   std::string headerText_;
-  std::deque<Cell> headerCells_;
+  std::vector<Span> headerCells_;
   // Pending rows, stored flat so that a table of many rows costs no allocation per cell: the
   // cells of row r are cells_[rowStarts_[r]] up to the next row's start. Blocks, not one array:
   // growing them copies nothing and leaves no outgrown array behind.
   std::string text_;
   std::deque<Cell> cells_;
   std::deque<std::size_t> rowStarts_;
+  std::vector<Span> long_;
   std::vector<std::string_view> rest_;  // Add's unread lines of each cell, kept for its capacity
 };
 
