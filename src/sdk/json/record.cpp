@@ -67,7 +67,10 @@ class Reader {
   void fail(sdk::Error err);
 
   Slot root_;
+  // The objects and arrays being read, outermost first, are the first depth_ frames; the ones
+  // past them are kept to be filled again, so that a value costs no frame of its own.
   std::vector<Frame> frames_;
+  std::size_t depth_ = 0;
   std::size_t skipped_ = 0;  // depth inside a value being skipped
   bool failed_ = false;
   Status error_;
@@ -79,27 +82,42 @@ void Reader::Value(const Token& token) {
     skipped_ += token.Opens();
     return;
   }
-  Frame opened;
-  Status err;
-  if (!frames_.empty() && frames_.back().kind == Frame::kMap) {
-    Frame& map = frames_.back();
-    err = map.readEntry(map.target, map.key, token, opened);
-  } else if (const Slot& slot = frames_.empty() ? root_ : frames_.back().slot; slot.read) {
-    err = slot.read(slot.target, slot.flags, token, opened);
-  } else {
+  // The frame an object or an array would fill. Making it may move the others, so it comes
+  // before any reference into them is taken.
+  if (frames_.size() == depth_) frames_.emplace_back();
+  Frame& opened = frames_[depth_];
+  if (token.Opens()) {
+    // As a new frame has it: what the reading below does not set, Key and fail() may read.
+    opened.kind = Frame::kRecord;
+    opened.target = nullptr;
+    opened.slot = {};
+    opened.fields = nullptr;
+    opened.fieldCount = 0;
+    opened.field = {};
+    opened.key.clear();
+    opened.readEntry = nullptr;
+    opened.drop = nullptr;
+  }
+  Frame* holder = depth_ > 0 ? &frames_[depth_ - 1] : nullptr;
+  bool entry = holder != nullptr && holder->kind == Frame::kMap;
+  const Slot& slot = holder != nullptr ? holder->slot : root_;
+  if (!entry && slot.read == nullptr) {
     skipped_ = token.Opens();  // the value of an unknown key
     return;
   }
+  // Made in place: moving a status costs more than reading most values.
+  Status err = entry ? holder->readEntry(holder->target, holder->key, token, opened)
+                     : slot.read(slot.target, slot.flags, token, opened);
   if (err) {
-    fail(*err);
+    fail(std::move(*err));
   } else if (token.Opens()) {
-    frames_.push_back(std::move(opened));
+    ++depth_;
   }
 }
 
 void Reader::Key(std::string_view key) {
   if (failed_ || skipped_ > 0) return;
-  Frame& top = frames_.back();
+  Frame& top = frames_[depth_ - 1];
   if (top.kind == Frame::kMap) {
     top.key = key;
     return;
@@ -118,24 +136,24 @@ void Reader::Close() {
   if (skipped_ > 0) {
     --skipped_;
   } else {
-    frames_.pop_back();
+    --depth_;
   }
 }
 
 // The error names the fields it sits in, outermost first; the list element or map entry it
 // sits in is left out.
 void Reader::fail(sdk::Error err) {
-  for (std::size_t i = frames_.size(); i-- > 0;) {
+  for (std::size_t i = depth_; i-- > 0;) {
     Frame& f = frames_[i];
     if (f.kind == Frame::kRecord) {
       err = FieldError(f.field, err);
-    } else if (i + 1 < frames_.size()) {
+    } else if (i + 1 < depth_) {
       f.drop(f.target, f.key);
     }
   }
   failed_ = true;
   error_ = std::move(err);
-  frames_.clear();
+  depth_ = 0;
 }
 
 // The bytes a JSON text holds as they are and that need no second look: printable ASCII but
