@@ -143,6 +143,36 @@ TEST(RecordDecode, WrongTypesNameTheFieldsTheySitIn) {
             "error: json: cannot decode object into a list");
 }
 
+// Integers at the edges of 64 bits: what fits is an integer, what does not a double, which an
+// integer member refuses. Each number is read as a number text and into a 64-bit integer.
+TEST(RecordDecode, IntegersAtTheEdgesOf64Bits) {
+  const std::string refused =
+      R"(error: json: field "count": json: cannot decode number into an integer)";
+  struct {
+    std::string number, text, integer;
+  } const cases[] = {
+      {"0", "0", "{}"},
+      {"-0", "0", "{}"},
+      {"-7", "-7", R"({"count":-7})"},
+      {"9223372036854775807", "9223372036854775807", R"({"count":9223372036854775807})"},
+      {"9223372036854775808", "9223372036854775808", refused},
+      {"-9223372036854775808", "-9223372036854775808", R"({"count":-9223372036854775808})"},
+      {"-9223372036854775809", "-9.223372036854776e+18", refused},
+      {"9999999999999999999", "9999999999999999999", refused},
+      {"10000000000000000000", "10000000000000000000", refused},
+      {"18446744073709551615", "18446744073709551615", refused},
+      {"18446744073709551616", "1.8446744073709552e+19", refused},
+      {"1.0", "1.0", refused},
+      {"1e2", "100.0", refused},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Outcome(Decode<Every>(R"({"code":)" + c.number + "}")),
+              R"({"code":)" + c.text + R"(,"nested":{}})")
+        << c.number;
+    EXPECT_EQ(Outcome(Decode<Inner>(R"({"count":)" + c.number + "}")), c.integer) << c.number;
+  }
+}
+
 // Text that is not JSON is reported by position, never by what was read, even when a wrong
 // type came first.
 TEST(RecordDecode, TextThatIsNotJSON) {
@@ -170,6 +200,9 @@ TEST(RecordDecode, TextThatIsNotJSON) {
        "literal"},
       {R"({"small":01})",
        "parse error at line 1, column 11: syntax error while parsing object - "
+       "unexpected number literal; expected '}'"},
+      {R"({"small":-00})",
+       "parse error at line 1, column 12: syntax error while parsing object - "
        "unexpected number literal; expected '}'"},
       {R"({"small":[1,]})",
        "parse error at line 1, column 13: syntax error while parsing value "

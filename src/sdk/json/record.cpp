@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 
 namespace sdk::json::detail {
 namespace {
@@ -190,6 +191,7 @@ class Scanner {
   bool escape();
   bool hex4(unsigned& out);
   bool number();
+  bool integer();
 
   const char* p_;
   const char* end_;
@@ -370,6 +372,7 @@ bool Scanner::hex4(unsigned& out) {
 // exponent and fits 64 bits, else a double. A double too small for its range is zero, as the
 // parser has it; one too large is left to the parser, which refuses it.
 bool Scanner::number() {
+  if (integer()) return true;
   auto digit = [this] { return p_ < end_ && *p_ >= '0' && *p_ <= '9'; };
   auto digits = [&] {
     if (!digit()) return false;
@@ -423,6 +426,37 @@ bool Scanner::number() {
     return false;
   }
   token.kind = Token::kFloat;
+  reader_.Value(token);
+  return true;
+}
+
+// The common case of number(), a plain integer of at most 19 digits, read without its
+// bookkeeping. False, having read nothing, for every other number and for what is none.
+bool Scanner::integer() {
+  const char* p = p_;
+  bool negative = p < end_ && *p == '-';
+  p += negative;
+  if (p == end_ || *p < '0' || *p > '9') return false;
+  std::uint64_t n = 0;
+  const char* first = p;
+  if (*p == '0') {
+    ++p;
+  } else {
+    for (; p < end_ && *p >= '0' && *p <= '9' && p - first < 19; ++p) n = n * 10 + (*p - '0');
+  }
+  // A fraction, an exponent, a 20th digit or a digit after a leading zero are left to number().
+  if (p < end_ && ((*p >= '0' && *p <= '9') || *p == '.' || *p == 'e' || *p == 'E')) return false;
+  Token token;
+  if (!negative) {
+    token.kind = Token::kUnsigned;
+    token.natural = n;
+  } else if (n <= std::uint64_t{1} << 63) {
+    token.kind = Token::kInteger;
+    token.integer = static_cast<std::int64_t>(0 - n);
+  } else {
+    return false;
+  }
+  p_ = p;
   reader_.Value(token);
   return true;
 }
