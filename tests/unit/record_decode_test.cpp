@@ -250,11 +250,13 @@ TEST(RecordDecode, TargetAfterFailure) {
 }
 
 // The one-pass reader takes exactly the texts the JSON library's parser takes, checked on
-// every cut and every one-byte change of texts that use the whole grammar.
+// every cut and every one-byte change of texts that use the whole grammar and of texts long
+// enough to be scanned by the word.
 TEST(RecordDecode, ReaderAcceptsWhatTheParserAccepts) {
   const std::string seeds[] = {
       R"({"a":[1,-0,0.5,-2.5E+3,1e-2,18446744073709551616,true,false,null],"b":{}})",
       R"([ "x\"\\\/\b\f\n\r\t\u00e9\uD83D\uDE00", "é😀", {"k" : [ [ ] , { } ] } ] )",
+      R"({"a key longer than two words":"a text of plain bytes, then é and \n"})",
   };
   const char bytes[] = {'{', '}', '[', ']', ',', ':', '"', '\\', '0',    '1',    '-',    '+',   '.',
                         'e', 'E', 'u', 'D', 't', 'n', ' ', '\n', '\x01', '\x80', '\xC3', '\xff'};

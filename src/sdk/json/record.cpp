@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace sdk::json::detail {
 namespace {
@@ -178,6 +180,29 @@ class Scanner {
   void skipSpace() {
     while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
   }
+  // Passes the bytes kPlain has: eight at a time while eight are left, then one at a time.
+  void skipPlain() {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    const char* p = p_;
+    while (end_ - p >= 8) {
+      std::uint64_t w = 0;
+      std::memcpy(&w, p, 8);
+      // The high bit of each byte below 0x20, or equal to '"' or '\\', or at or above 0x80.
+      // Bytes past the first such byte may be marked too; the loop below decides those.
+      std::uint64_t quote = w ^ (kOnes * '"');
+      std::uint64_t backslash = w ^ (kOnes * '\\');
+      std::uint64_t stop = ((w - kOnes * 0x20) & ~w) | ((quote - kOnes) & ~quote) |
+                           ((backslash - kOnes) & ~backslash) | w;
+      stop &= kOnes * 0x80;
+      if (stop != 0) {
+        if constexpr (std::endian::native == std::endian::little) p += std::countr_zero(stop) / 8;
+        break;
+      }
+      p += 8;
+    }
+    while (p < end_ && kPlain[static_cast<unsigned char>(*p)]) ++p;
+    p_ = p;
+  }
   bool literal(std::string_view word) {
     if (static_cast<std::size_t>(end_ - p_) < word.size() ||
         std::string_view(p_, word.size()) != word) {
@@ -283,7 +308,7 @@ bool Scanner::string(std::string_view& out) {
     const char* run = p_;
     bool ascii = true;
     for (;;) {
-      while (p_ < end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
+      skipPlain();
       if (p_ == end_ || *p_ == '"' || *p_ == '\\') break;
       if (static_cast<unsigned char>(*p_) < 0x20) return false;
       ascii = false;  // the run is checked as UTF-8 below
