@@ -59,7 +59,7 @@ std::string_view TypeName(const Token& token) {
 // as such, whatever came before.
 class Reader {
  public:
-  explicit Reader(Slot root) : root_(root) {}
+  explicit Reader(Slot root) : root_(root), frames_(1) {}
 
   void Value(const Token& token);
   void Key(std::string_view key);
@@ -71,7 +71,8 @@ class Reader {
 
   Slot root_;
   // The objects and arrays being read, outermost first, are the first depth_ frames; the ones
-  // past them are kept to be filled again, so that a value costs no frame of its own.
+  // past them are kept to be filled again, so that a value costs no frame of its own. There is
+  // always one past them, for the next value to open.
   std::vector<Frame> frames_;
   std::size_t depth_ = 0;
   std::size_t skipped_ = 0;  // depth inside a value being skipped
@@ -85,10 +86,7 @@ void Reader::Value(const Token& token) {
     skipped_ += token.Opens();
     return;
   }
-  // The frame an object or an array would fill. Making it may move the others, so it comes
-  // before any reference into them is taken.
-  if (frames_.size() == depth_) frames_.emplace_back();
-  Frame& opened = frames_[depth_];
+  Frame& opened = frames_[depth_];  // what an object or an array fills
   if (token.Opens()) {
     // As a new frame has it: what the reading below does not set, Key and fail() may read.
     opened.kind = Frame::kRecord;
@@ -113,8 +111,8 @@ void Reader::Value(const Token& token) {
                      : slot.read(slot.target, slot.flags, token, opened);
   if (err) {
     fail(std::move(*err));
-  } else if (token.Opens()) {
-    ++depth_;
+  } else if (token.Opens() && ++depth_ == frames_.size()) {
+    frames_.emplace_back();  // moves the frames: no reference into them is held past here
   }
 }
 
@@ -221,8 +219,8 @@ class Scanner {
   const char* p_;
   const char* end_;
   Reader& reader_;
-  std::string unescaped_;  // a text with escapes, as read
-  std::string open_;       // '{' or '[' of every object and array being read
+  std::string unescaped_;   // a text with escapes, as read
+  std::vector<char> open_;  // '{' or '[' of every object and array being read
 };
 
 bool Scanner::Run() {
@@ -248,7 +246,7 @@ bool Scanner::Run() {
         ++p_;
         reader_.Close();
       } else {
-        open_ += open;
+        open_.push_back(open);
         wantKey = open == '{';
         continue;
       }
