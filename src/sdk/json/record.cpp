@@ -210,7 +210,21 @@ class Scanner {
     return true;
   }
   bool value();
-  bool string(std::string_view& out);
+  // A text of plain bytes only, the common one, is read here without a call; any other is
+  // read again from its quote by anyString().
+  bool string(std::string_view& out) {
+    if (p_ != end_ && *p_ == '"') {
+      const char* start = ++p_;
+      skipPlain();
+      if (p_ != end_ && *p_ == '"') {
+        out = std::string_view(start, p_++ - start);
+        return true;
+      }
+      p_ = start - 1;
+    }
+    return anyString(out);
+  }
+  bool anyString(std::string_view& out);
   bool escape();
   bool hex4(unsigned& out);
   bool number();
@@ -298,7 +312,7 @@ bool Scanner::value() {
 }
 
 // A text without escapes is handed over where it lies in the body.
-bool Scanner::string(std::string_view& out) {
+bool Scanner::anyString(std::string_view& out) {
   if (p_ == end_ || *p_ != '"') return false;
   ++p_;
   bool escaped = false;
