@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -143,6 +144,36 @@ TEST(RecordDecode, WrongTypesNameTheFieldsTheySitIn) {
             "error: json: cannot decode object into a list");
 }
 
+// Integers at the edges of 64 bits: what fits is an integer, what does not a double, which an
+// integer member refuses. Each number is read as a number text and into a 64-bit integer.
+TEST(RecordDecode, IntegersAtTheEdgesOf64Bits) {
+  const std::string refused =
+      R"(error: json: field "count": json: cannot decode number into an integer)";
+  struct {
+    std::string number, text, integer;
+  } const cases[] = {
+      {"0", "0", "{}"},
+      {"-0", "0", "{}"},
+      {"-7", "-7", R"({"count":-7})"},
+      {"9223372036854775807", "9223372036854775807", R"({"count":9223372036854775807})"},
+      {"9223372036854775808", "9223372036854775808", refused},
+      {"-9223372036854775808", "-9223372036854775808", R"({"count":-9223372036854775808})"},
+      {"-9223372036854775809", "-9.223372036854776e+18", refused},
+      {"9999999999999999999", "9999999999999999999", refused},
+      {"10000000000000000000", "10000000000000000000", refused},
+      {"18446744073709551615", "18446744073709551615", refused},
+      {"18446744073709551616", "1.8446744073709552e+19", refused},
+      {"1.0", "1.0", refused},
+      {"1e2", "100.0", refused},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Outcome(Decode<Every>(R"({"code":)" + c.number + "}")),
+              R"({"code":)" + c.text + R"(,"nested":{}})")
+        << c.number;
+    EXPECT_EQ(Outcome(Decode<Inner>(R"({"count":)" + c.number + "}")), c.integer) << c.number;
+  }
+}
+
 // Text that is not JSON is reported by position, never by what was read, even when a wrong
 // type came first.
 TEST(RecordDecode, TextThatIsNotJSON) {
@@ -170,6 +201,9 @@ TEST(RecordDecode, TextThatIsNotJSON) {
        "literal"},
       {R"({"small":01})",
        "parse error at line 1, column 11: syntax error while parsing object - "
+       "unexpected number literal; expected '}'"},
+      {R"({"small":-00})",
+       "parse error at line 1, column 12: syntax error while parsing object - "
        "unexpected number literal; expected '}'"},
       {R"({"small":[1,]})",
        "parse error at line 1, column 13: syntax error while parsing value "
@@ -217,11 +251,13 @@ TEST(RecordDecode, TargetAfterFailure) {
 }
 
 // The one-pass reader takes exactly the texts the JSON library's parser takes, checked on
-// every cut and every one-byte change of texts that use the whole grammar.
+// every cut and every one-byte change of texts that use the whole grammar and of texts long
+// enough to be scanned by the word.
 TEST(RecordDecode, ReaderAcceptsWhatTheParserAccepts) {
   const std::string seeds[] = {
       R"({"a":[1,-0,0.5,-2.5E+3,1e-2,18446744073709551616,true,false,null],"b":{}})",
       R"([ "x\"\\\/\b\f\n\r\t\u00e9\uD83D\uDE00", "é😀", {"k" : [ [ ] , { } ] } ] )",
+      R"({"a key longer than two words":"a text of plain bytes, then é and \n"})",
   };
   const char bytes[] = {'{', '}', '[', ']', ',', ':', '"', '\\', '0',    '1',    '-',    '+',   '.',
                         'e', 'E', 'u', 'D', 't', 'n', ' ', '\n', '\x01', '\x80', '\xC3', '\xff'};
@@ -248,9 +284,11 @@ TEST(RecordDecode, ReaderAcceptsWhatTheParserAccepts) {
 struct Holder {
   std::string Name;
   sdk::json::Stream<Inner> Items;
+  std::vector<Inner> Others;  // last: what is read past it lies outside the record
 
   static constexpr auto JSONFields() {
-    return std::tuple{Field{"name", &Holder::Name}, Field{"items", &Holder::Items}};
+    return std::tuple{Field{"name", &Holder::Name}, Field{"items", &Holder::Items},
+                      Field{"others", &Holder::Others}};
   }
 };
 
@@ -266,20 +304,24 @@ TEST(RecordDecode, StreamHandsElementsOverAsTheyAreRead) {
       {R"({"name":"n","items":[{"count":2}]})", {":2"}, false},
       // The element in error and those after it are not handed over.
       {R"({"items":[{"name":"a"},{"name":2},{"name":"c"}]})", {"a:0"}, true},
+      // A plain list read after the stream, at its depth, is no stream (the sanitizer
+      // build sees a read past the record if it were treated as one).
+      {R"({"items":[{"name":"a"}],"others":[{"name":"b"}],"name":"n"})", {"a:0"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
-    Holder h;
+    auto h = std::make_unique<Holder>();
     std::vector<std::string> taken;
-    h.Items.each = [&](Inner&& item) {
+    h->Items.each = [&](Inner&& item) {
       taken.push_back(item.Name + ":" + std::to_string(item.Count));
     };
-    auto err = DecodeInto(c.body, h);
+    auto err = DecodeInto(c.body, *h);
     EXPECT_EQ(err.has_value(), c.fails);
     EXPECT_EQ(taken, c.taken);
-    EXPECT_TRUE(h.Items.empty());  // none kept
+    EXPECT_TRUE(h->Items.empty());  // none kept
     if (!c.fails) {
-      EXPECT_EQ(h.Name, "n");
+      EXPECT_EQ(h->Name, "n");
+      EXPECT_EQ(h->Others.size(), c.body.find("others") == std::string::npos ? 0u : 1u);
     }
   }
   // Without a taker it keeps its elements, as a list does.

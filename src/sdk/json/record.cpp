@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace sdk::json::detail {
 namespace {
@@ -56,7 +59,7 @@ std::string_view TypeName(const Token& token) {
 // as such, whatever came before.
 class Reader {
  public:
-  explicit Reader(Slot root) : root_(root) {}
+  explicit Reader(Slot root) : root_(root), frames_(1) {}
 
   void Value(const Token& token);
   void Key(std::string_view key);
@@ -67,7 +70,11 @@ class Reader {
   void fail(sdk::Error err);
 
   Slot root_;
+  // The objects and arrays being read, outermost first, are the first depth_ frames; the ones
+  // past them are kept to be filled again, so that a value costs no frame of its own. There is
+  // always one past them, for the next value to open.
   std::vector<Frame> frames_;
+  std::size_t depth_ = 0;
   std::size_t skipped_ = 0;  // depth inside a value being skipped
   bool failed_ = false;
   Status error_;
@@ -79,27 +86,40 @@ void Reader::Value(const Token& token) {
     skipped_ += token.Opens();
     return;
   }
-  Frame opened;
-  Status err;
-  if (!frames_.empty() && frames_.back().kind == Frame::kMap) {
-    Frame& map = frames_.back();
-    err = map.readEntry(map.target, map.key, token, opened);
-  } else if (const Slot& slot = frames_.empty() ? root_ : frames_.back().slot; slot.read) {
-    err = slot.read(slot.target, slot.flags, token, opened);
-  } else {
+  Frame& opened = frames_[depth_];  // what an object or an array fills
+  if (token.Opens()) {
+    // As a new frame has it: what the reading below does not set, Key and fail() may read.
+    opened.kind = Frame::kRecord;
+    opened.target = nullptr;
+    opened.slot = {};
+    opened.fields = nullptr;
+    opened.fieldCount = 0;
+    opened.field = {};
+    opened.key.clear();
+    opened.readEntry = nullptr;
+    opened.drop = nullptr;
+    opened.close = nullptr;
+  }
+  Frame* holder = depth_ > 0 ? &frames_[depth_ - 1] : nullptr;
+  bool entry = holder != nullptr && holder->kind == Frame::kMap;
+  const Slot& slot = holder != nullptr ? holder->slot : root_;
+  if (!entry && slot.read == nullptr) {
     skipped_ = token.Opens();  // the value of an unknown key
     return;
   }
+  // Made in place: moving a status costs more than reading most values.
+  Status err = entry ? holder->readEntry(holder->target, holder->key, token, opened)
+                     : slot.read(slot.target, slot.flags, token, opened);
   if (err) {
-    fail(*err);
-  } else if (token.Opens()) {
-    frames_.push_back(std::move(opened));
+    fail(std::move(*err));
+  } else if (token.Opens() && ++depth_ == frames_.size()) {
+    frames_.emplace_back();  // moves the frames: no reference into them is held past here
   }
 }
 
 void Reader::Key(std::string_view key) {
   if (failed_ || skipped_ > 0) return;
-  Frame& top = frames_.back();
+  Frame& top = frames_[depth_ - 1];
   if (top.kind == Frame::kMap) {
     top.key = key;
     return;
@@ -119,24 +139,24 @@ void Reader::Close() {
     --skipped_;
     return;
   }
-  if (frames_.back().close != nullptr) frames_.back().close(frames_.back().target);
-  frames_.pop_back();
+  Frame& closed = frames_[--depth_];
+  if (closed.close != nullptr) closed.close(closed.target);
 }
 
 // The error names the fields it sits in, outermost first; the list element or map entry it
 // sits in is left out.
 void Reader::fail(sdk::Error err) {
-  for (std::size_t i = frames_.size(); i-- > 0;) {
+  for (std::size_t i = depth_; i-- > 0;) {
     Frame& f = frames_[i];
     if (f.kind == Frame::kRecord) {
       err = FieldError(f.field, err);
-    } else if (i + 1 < frames_.size()) {
+    } else if (i + 1 < depth_) {
       f.drop(f.target, f.key);
     }
   }
   failed_ = true;
   error_ = std::move(err);
-  frames_.clear();
+  depth_ = 0;
 }
 
 // The bytes a JSON text holds as they are and that need no second look: printable ASCII but
@@ -160,6 +180,29 @@ class Scanner {
   void skipSpace() {
     while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
   }
+  // Passes the bytes kPlain has: eight at a time while eight are left, then one at a time.
+  void skipPlain() {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    const char* p = p_;
+    while (end_ - p >= 8) {
+      std::uint64_t w = 0;
+      std::memcpy(&w, p, 8);
+      // The high bit of each byte below 0x20, or equal to '"' or '\\', or at or above 0x80.
+      // Bytes past the first such byte may be marked too; the loop below decides those.
+      std::uint64_t quote = w ^ (kOnes * '"');
+      std::uint64_t backslash = w ^ (kOnes * '\\');
+      std::uint64_t stop = ((w - kOnes * 0x20) & ~w) | ((quote - kOnes) & ~quote) |
+                           ((backslash - kOnes) & ~backslash) | w;
+      stop &= kOnes * 0x80;
+      if (stop != 0) {
+        if constexpr (std::endian::native == std::endian::little) p += std::countr_zero(stop) / 8;
+        break;
+      }
+      p += 8;
+    }
+    while (p < end_ && kPlain[static_cast<unsigned char>(*p)]) ++p;
+    p_ = p;
+  }
   bool literal(std::string_view word) {
     if (static_cast<std::size_t>(end_ - p_) < word.size() ||
         std::string_view(p_, word.size()) != word) {
@@ -169,16 +212,31 @@ class Scanner {
     return true;
   }
   bool value();
-  bool string(std::string_view& out);
+  // A text of plain bytes only, the common one, is read here without a call; any other is
+  // read again from its quote by anyString().
+  bool string(std::string_view& out) {
+    if (p_ != end_ && *p_ == '"') {
+      const char* start = ++p_;
+      skipPlain();
+      if (p_ != end_ && *p_ == '"') {
+        out = std::string_view(start, p_++ - start);
+        return true;
+      }
+      p_ = start - 1;
+    }
+    return anyString(out);
+  }
+  bool anyString(std::string_view& out);
   bool escape();
   bool hex4(unsigned& out);
   bool number();
+  bool integer();
 
   const char* p_;
   const char* end_;
   Reader& reader_;
-  std::string unescaped_;  // a text with escapes, as read
-  std::string open_;       // '{' or '[' of every object and array being read
+  std::string unescaped_;   // a text with escapes, as read
+  std::vector<char> open_;  // '{' or '[' of every object and array being read
 };
 
 bool Scanner::Run() {
@@ -204,7 +262,7 @@ bool Scanner::Run() {
         ++p_;
         reader_.Close();
       } else {
-        open_ += open;
+        open_.push_back(open);
         wantKey = open == '{';
         continue;
       }
@@ -256,7 +314,7 @@ bool Scanner::value() {
 }
 
 // A text without escapes is handed over where it lies in the body.
-bool Scanner::string(std::string_view& out) {
+bool Scanner::anyString(std::string_view& out) {
   if (p_ == end_ || *p_ != '"') return false;
   ++p_;
   bool escaped = false;
@@ -264,7 +322,7 @@ bool Scanner::string(std::string_view& out) {
     const char* run = p_;
     bool ascii = true;
     for (;;) {
-      while (p_ < end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
+      skipPlain();
       if (p_ == end_ || *p_ == '"' || *p_ == '\\') break;
       if (static_cast<unsigned char>(*p_) < 0x20) return false;
       ascii = false;  // the run is checked as UTF-8 below
@@ -353,6 +411,7 @@ bool Scanner::hex4(unsigned& out) {
 // exponent and fits 64 bits, else a double. A double too small for its range is zero, as the
 // parser has it; one too large is left to the parser, which refuses it.
 bool Scanner::number() {
+  if (integer()) return true;
   auto digit = [this] { return p_ < end_ && *p_ >= '0' && *p_ <= '9'; };
   auto digits = [&] {
     if (!digit()) return false;
@@ -406,6 +465,37 @@ bool Scanner::number() {
     return false;
   }
   token.kind = Token::kFloat;
+  reader_.Value(token);
+  return true;
+}
+
+// The common case of number(), a plain integer of at most 19 digits, read without its
+// bookkeeping. False, having read nothing, for every other number and for what is none.
+bool Scanner::integer() {
+  const char* p = p_;
+  bool negative = p < end_ && *p == '-';
+  p += negative;
+  if (p == end_ || *p < '0' || *p > '9') return false;
+  std::uint64_t n = 0;
+  const char* first = p;
+  if (*p == '0') {
+    ++p;
+  } else {
+    for (; p < end_ && *p >= '0' && *p <= '9' && p - first < 19; ++p) n = n * 10 + (*p - '0');
+  }
+  // A fraction, an exponent, a 20th digit or a digit after a leading zero are left to number().
+  if (p < end_ && ((*p >= '0' && *p <= '9') || *p == '.' || *p == 'e' || *p == 'E')) return false;
+  Token token;
+  if (!negative) {
+    token.kind = Token::kUnsigned;
+    token.natural = n;
+  } else if (n <= std::uint64_t{1} << 63) {
+    token.kind = Token::kInteger;
+    token.integer = static_cast<std::int64_t>(0 - n);
+  } else {
+    return false;
+  }
+  p_ = p;
   reader_.Value(token);
   return true;
 }
