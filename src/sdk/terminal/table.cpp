@@ -104,10 +104,16 @@ std::size_t Table::addRow() {
   while (more) {
     more = false;
     rowStarts_.push_back(cells_.size());
+    Span stored{};
     for (std::size_t column = 0; column < rest_.size(); ++column) {
       std::string_view& rest = rest_[column];
       auto nl = rest.find('\n');
-      Span stored = store(text_, rest.substr(0, nl));
+      std::string_view line = rest.substr(0, nl);
+      // A cell equal to the one before it (a replica list and its in-sync list, most often)
+      // shares its text.
+      if (column == 0 || line != std::string_view(text_).substr(stored.offset, stored.length)) {
+        stored = store(text_, line);
+      }
       cells_.push_back(packed(stored));
       widen(column, stored.width);
       if (nl == std::string_view::npos) {
@@ -126,17 +132,17 @@ void Table::Print() {
   std::string buffer;
   buffer.reserve(kFlushSize + 1024);
   if (!headerPrinted_) {
-    printLine(buffer, headerText_, headerCells_, true);
+    for (std::size_t i = 0; i < headerCells_.size(); ++i)
+      printCell(buffer, headerText_, headerCells_[i], i, true);
+    buffer += '\n';
     headerPrinted_ = true;
   }
   rowStarts_.push_back(cells_.size());  // the end of the last row
   auto cell = cells_.cbegin();
-  std::vector<Span> row;
   for (auto start = rowStarts_.cbegin(); start + 1 != rowStarts_.cend(); ++start) {
-    row.clear();
-    for (auto end = cell + static_cast<std::ptrdiff_t>(start[1] - start[0]); cell != end; ++cell)
-      row.push_back(span(*cell));
-    printLine(buffer, text_, row, false);
+    for (std::size_t i = 0; i < start[1] - start[0]; ++i, ++cell)
+      printCell(buffer, text_, span(*cell), i, false);
+    buffer += '\n';
     if (buffer.size() >= kFlushSize) {
       out_.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
       buffer.clear();
@@ -149,22 +155,18 @@ void Table::Print() {
   long_.clear();
 }
 
-void Table::printLine(std::string& buffer, std::string_view text, const std::vector<Span>& spans,
-                      bool isHeader) const {
-  for (std::size_t i = 0; i < spans.size(); ++i) {
-    const Span& span = spans[i];
-    std::string_view cell = text.substr(span.offset, span.length);
-    if (isHeader) {
-      buffer += HeaderColor(cell);
-    } else if (i == 0 && ColorsEnabled()) {  // without colours the text is the cell itself
-      buffer += TableContentHeaderColor(cell);
-    } else {
-      buffer += cell;
-    }
-    if (i + 1 < columns_) buffer.append(widths_[i] - span.width, ' ');
-    buffer += "   ";
+void Table::printCell(std::string& buffer, std::string_view text, const Span& span,
+                      std::size_t column, bool isHeader) const {
+  std::string_view cell = text.substr(span.offset, span.length);
+  if (isHeader) {
+    buffer += HeaderColor(cell);
+  } else if (column == 0 && ColorsEnabled()) {  // without colours the text is the cell itself
+    buffer += TableContentHeaderColor(cell);
+  } else {
+    buffer += cell;
   }
-  buffer += '\n';
+  if (column + 1 < columns_) buffer.append(widths_[column] - span.width, ' ');
+  buffer += "   ";
 }
 
 }  // namespace sdk::terminal

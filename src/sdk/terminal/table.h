@@ -46,7 +46,7 @@ class Table {
   Cell packed(const Span& span);
   Span span(const Cell& cell) const;
   void widen(std::size_t column, std::size_t width);
-  void printLine(std::string& buffer, std::string_view text, const std::vector<Span>& spans,
+  void printCell(std::string& buffer, std::string_view text, const Span& span, std::size_t column,
                  bool isHeader) const;
 
   std::ostream& out_;

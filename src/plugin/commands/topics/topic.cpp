@@ -47,7 +47,11 @@ class PartitionTable {
 
   void Add(const models::PartitionSummary& p) {
     brokerList(p.Replicas, replicas_);
-    brokerList(p.InSyncReplicas, inSync_);
+    if (p.InSyncReplicas == p.Replicas) {
+      inSync_ = replicas_;
+    } else {
+      brokerList(p.InSyncReplicas, inSync_);
+    }
     bool whole = p.InSyncReplicas.size() == p.Replicas.size();
     std::size_t row =
         table_.Add({std::to_string(p.PartitionId), std::to_string(p.Leader), replicas_,
