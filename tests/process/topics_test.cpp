@@ -64,6 +64,23 @@ TEST_F(TopicsTest, PagesAreShownWhileTheAnswerIsYes) {
   }
 }
 
+// The heap asks for a large step of address space at start; under a limit that leaves no room
+// for it, the run must still have all it needs.
+TEST_F(TopicsTest, ALargeTopicIsShownUnderALimitOnAddressSpace) {
+#ifdef ORVEL_SANITIZE
+  GTEST_SKIP() << "the sanitizers' shadow memory alone passes any such limit";
+#endif
+  server_ = std::make_unique<adminapi::Server>(adminapi::Options{.topics = {{"wide", 20000}}});
+  ASSERT_EQ(server_->Start(), std::nullopt);
+  home_.WriteSettings({{"api-url", server_->URL()}});
+  Private();
+  auto r = testing_orvel::Run(
+      "/bin/sh", {"-c", "ulimit -v 150000 && exec \"$0\" topic wide", ORVEL_BINARY}, home_.env);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\n19999   "), std::string::npos);
+  EXPECT_TRUE(r.out.ends_with("OK\n")) << r.err;
+}
+
 TEST_F(TopicsTest, StoredAddressWithoutPrivateConfigurationEndsWithStatusOne) {
   Start(3);
   struct Case {

@@ -22,10 +22,17 @@ void UseLargeHeapPages() {
   auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(kLargePage - 1);
   // Only when the block came from the heap's break, which an instrumented allocator (the
   // sanitizers') does not use.
-  if (first != nullptr && end > start && end - start <= 2 * kStep) {
-    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-  }
+  bool stepped = first != nullptr && end > start && end - start <= 2 * kStep;
+  if (stepped) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
   std::free(first);
+  if (!stepped) {
+    // No room for the step (a limit on address space, say): every later growth would ask for
+    // it again and fail, so the heap grows in the usual small steps instead.
+    constexpr int kUsual = 128 << 10;
+    mallopt(M_TOP_PAD, kUsual);
+    mallopt(M_MMAP_THRESHOLD, kUsual);
+    mallopt(M_TRIM_THRESHOLD, kUsual);
+  }
 }
 
 }  // namespace sdk::plugin
