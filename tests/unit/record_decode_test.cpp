@@ -304,8 +304,8 @@ TEST(RecordDecode, StreamHandsElementsOverAsTheyAreRead) {
       {R"({"name":"n","items":[{"count":2}]})", {":2"}, false},
       // The element in error and those after it are not handed over.
       {R"({"items":[{"name":"a"},{"name":2},{"name":"c"}]})", {"a:0"}, true},
-      // A plain list read after the stream, at its depth, is no stream (the sanitizer
-      // build sees a read past the record if it were treated as one).
+      // A plain list read after the stream, at its depth, is no stream: treated as one, it
+      // would be read past the record's end.
       {R"({"items":[{"name":"a"}],"others":[{"name":"b"}],"name":"n"})", {"a:0"}, false},
   };
   for (const Case& c : cases) {

@@ -52,7 +52,7 @@ Table::Table(std::ostream& out, std::vector<std::string> headers)
     : out_(out), columns_(headers.size()), widths_(headers.size(), 0) {
   for (std::size_t i = 0; i < headers.size(); ++i) {
     headerCells_.push_back(store(headerText_, headers[i]));
-    widths_[i] = headerCells_.back().width;
+    widen(i, headerCells_.back().width);
   }
 }
 

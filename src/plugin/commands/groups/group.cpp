@@ -66,8 +66,7 @@ void printGroup(sdk::terminal::UI& ui, const models::GroupDetail& group) {
       ui.Table({T("GROUP_HDR_TOPIC"), T("GROUP_HDR_PARTITION"), T("GROUP_HDR_CURRENT_OFFSET"),
                 T("GROUP_HDR_END_OFFSET"), T("GROUP_HDR_LAG"), T("GROUP_HDR_CLIENT"),
                 T("GROUP_HDR_CONSUMER"), T("GROUP_HDR_HOST")});
-  const auto rows = consumerRows(group);
-  for (const auto& [key, r] : rows) {
+  for (const auto& [key, r] : consumerRows(group)) {
     partitions.Add({r.topic, std::to_string(r.partition), r.currentOffset, r.endOffset, r.lag,
                     r.clientID, r.consumerID, r.host});
   }
