@@ -9,6 +9,11 @@
 
 namespace sdk::plugin {
 
+namespace {
+// Never read: it holds the heap's head, which is to stay unused.
+[[gnu::used]] void* heapHead = nullptr;
+}  // namespace
+
 void UseLargeHeapPages() {
   constexpr std::size_t kStep = 256 << 20;  // address space; pages come when first touched
   constexpr std::uintptr_t kLargePage = 2 << 20;
@@ -23,9 +28,20 @@ void UseLargeHeapPages() {
   // Only when the block came from the heap's break, which an instrumented allocator (the
   // sanitizers') does not use.
   bool stepped = first != nullptr && end > start && end - start <= 2 * kStep;
-  if (stepped) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  std::size_t head = start - reinterpret_cast<std::uintptr_t>(first);
   std::free(first);
-  if (!stepped) {
+  if (stepped) {
+    // Nothing in the step is in use now. The heap's bookkeeping past the block may have
+    // touched a page there, which would keep its 2 MB range on small pages: it goes first.
+    auto* step = reinterpret_cast<void*>(start);
+    madvise(step, end - start, MADV_DONTNEED);
+    madvise(step, end - start, MADV_HUGEPAGE);
+    // The heap's head, before the first 2 MB boundary, can only have small pages: up to 2 MB
+    // that would cost a fault per 4 KB. A block held for the whole run keeps it out of use;
+    // only the page of its header is touched.
+    constexpr std::size_t kHeader = 2 * sizeof(std::size_t);
+    if (head > kHeader) heapHead = std::malloc(head - kHeader);
+  } else {
     // No room for the step (a limit on address space, say): every later growth would ask for
     // it again and fail, so the heap grows in the usual small steps instead.
     constexpr int kUsual = 128 << 10;
