@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -120,6 +121,13 @@ TEST_F(UITest, TableLayout) {
        {{longCell, "1"}, {"y", "2"}, {wideCell, "3"}},
        "A" + std::string(70002, ' ') + "B   \n" + longCell + "   1   \n" + "y" +
            std::string(70002, ' ') + "2   \n" + wideCell + std::string(4003, ' ') + "3   \n"},
+      {"cells around the longest short cell",
+       false,
+       {"A", "B"},
+       {{std::string(252, 'a'), "1"}, {std::string(253, 'b'), std::string(253, 'b')}, {"c", "3"}},
+       "A" + std::string(255, ' ') + "B   \n" + std::string(252, 'a') + "    1   \n" +
+           std::string(253, 'b') + "   " + std::string(253, 'b') + "   \nc" +
+           std::string(255, ' ') + "3   \n"},
       {"styled wide first cell",
        true,
        {"N", "V"},
@@ -136,6 +144,29 @@ TEST_F(UITest, TableLayout) {
     table.Print();
     EXPECT_EQ(out.str(), c.want);
   }
+}
+
+TEST_F(UITest, SetReplacesCellsOfWaitingRows) {
+  UI ui = MakeUI("");
+  auto table = ui.Table({"N", "V"});
+  std::string want = "N          V   \n";
+  // Enough rows to fill several blocks of the table's storage.
+  constexpr int kRows = 20000;
+  for (int i = 0; i < kRows; ++i) {
+    std::string name = "row" + std::to_string(i);
+    EXPECT_EQ(table.Add({name, "v"}), static_cast<std::size_t>(i));
+    std::string value = i == 7 ? "seven" : i == kRows - 1 ? "last" : "v";
+    want += name + std::string(8 - name.size() + 3, ' ') + value + "   \n";
+  }
+  table.Set(kRows - 1, 1, "first");
+  table.Set(kRows - 1, 1, "last");  // the later of two counts
+  table.Set(7, 1, "seven");
+  table.Set(3, 5, "no such cell");
+  table.Print();
+  const std::string got = out.str();
+  auto [at, _] = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
+  EXPECT_EQ(got.size(), want.size());
+  EXPECT_TRUE(at == got.end()) << "differs at \"" << std::string(at, std::min(at + 40, got.end()));
 }
 
 TEST_F(UITest, LaterPrintShowsOnlyNewRowsWithGrownWidths) {

@@ -3,6 +3,8 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "sdk/terminal/color.h"
 
@@ -12,6 +14,8 @@ namespace {
 // Output is handed to the stream in pieces of about this size, so that a table of many
 // thousand rows is neither written line by line nor held whole a second time.
 constexpr std::size_t kFlushSize = 64 * 1024;
+// Pending rows are kept in blocks of about this size.
+constexpr std::size_t kBlockSize = 64 * 1024;
 
 std::size_t UnicodeWidth(std::string_view text) {
   const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
@@ -49,31 +53,14 @@ std::size_t DisplayWidth(std::string_view text) {
 }
 
 Table::Table(std::ostream& out, std::vector<std::string> headers)
-    : out_(out), columns_(headers.size()), widths_(headers.size(), 0) {
-  for (std::size_t i = 0; i < headers.size(); ++i) {
-    headerCells_.push_back(store(headerText_, headers[i]));
-    widen(i, headerCells_.back().width);
+    : out_(out),
+      columns_(headers.size()),
+      widths_(headers.size(), 0),
+      headers_(std::move(headers)) {
+  for (std::size_t i = 0; i < headers_.size(); ++i) {
+    headerWidths_.push_back(DisplayWidth(headers_[i]));
+    widen(i, headerWidths_.back());
   }
-}
-
-Table::Span Table::store(std::string& text, std::string_view cell) {
-  Span stored{text.size(), cell.size(), DisplayWidth(cell)};
-  text.append(cell);
-  return stored;
-}
-
-Table::Cell Table::packed(const Span& span) {
-  if (span.length < kLong && span.width < kLong && span.offset <= UINT32_MAX) {
-    return {static_cast<std::uint32_t>(span.offset), static_cast<std::uint16_t>(span.length),
-            static_cast<std::uint16_t>(span.width)};
-  }
-  long_.push_back(span);
-  return {static_cast<std::uint32_t>(long_.size() - 1), kLong, kLong};
-}
-
-Table::Span Table::span(const Cell& cell) const {
-  if (cell.length == kLong) return long_[cell.offset];
-  return {cell.offset, cell.length, cell.width};
 }
 
 std::size_t Table::Add(const std::vector<std::string>& cells) {
@@ -87,9 +74,9 @@ std::size_t Table::Add(std::initializer_list<std::string_view> cells) {
 }
 
 void Table::Set(std::size_t row, std::size_t column, std::string_view text) {
-  Span stored = store(text_, text);  // the old text stays, unused
-  cells_[rowStarts_[row] + column] = packed(stored);
-  widen(column, stored.width);
+  std::size_t width = DisplayWidth(text);
+  replaced_.push_back({{row, column}, std::string(text), width});
+  widen(column, width);
 }
 
 void Table::widen(std::size_t column, std::size_t width) {
@@ -98,24 +85,39 @@ void Table::widen(std::size_t column, std::size_t width) {
   widths_[column] = std::max(widths_[column], width);
 }
 
+void Table::encode(std::string_view line, std::size_t width) {
+  if (line.size() < kEnd && width <= 0xff) {
+    row_ += static_cast<char>(line.size());
+    row_ += static_cast<char>(width);
+  } else {
+    row_ += static_cast<char>(kLong);
+    std::size_t length = line.size();
+    row_.append(reinterpret_cast<const char*>(&length), sizeof length);
+    row_.append(reinterpret_cast<const char*>(&width), sizeof width);
+  }
+  row_ += line;
+}
+
 std::size_t Table::addRow() {
-  std::size_t first = rowStarts_.size();
+  std::size_t first = rows_;
   bool more = true;
   while (more) {
     more = false;
-    rowStarts_.push_back(cells_.size());
-    Span stored{};
+    row_.clear();
+    std::string_view previous;
+    std::size_t width = 0;
     for (std::size_t column = 0; column < rest_.size(); ++column) {
       std::string_view& rest = rest_[column];
       auto nl = rest.find('\n');
       std::string_view line = rest.substr(0, nl);
-      // A cell equal to the one before it (a replica list and its in-sync list, most often)
-      // shares its text.
-      if (column == 0 || line != std::string_view(text_).substr(stored.offset, stored.length)) {
-        stored = store(text_, line);
+      if (column > 0 && line == previous) {
+        row_ += static_cast<char>(kSame);
+      } else {
+        width = DisplayWidth(line);
+        encode(line, width);
+        previous = line;
       }
-      cells_.push_back(packed(stored));
-      widen(column, stored.width);
+      widen(column, width);
       if (nl == std::string_view::npos) {
         rest = {};
       } else {
@@ -124,6 +126,12 @@ std::size_t Table::addRow() {
       }
     }
     // A cell of fewer lines than its row's others leaves empty cells in the later rows.
+    row_ += static_cast<char>(kEnd);
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < row_.size()) {
+      blocks_.emplace_back().reserve(std::max(kBlockSize, row_.size()));
+    }
+    blocks_.back() += row_;
+    ++rows_;
   }
   return first;
 }
@@ -132,40 +140,66 @@ void Table::Print() {
   std::string buffer;
   buffer.reserve(kFlushSize + 1024);
   if (!headerPrinted_) {
-    for (std::size_t i = 0; i < headerCells_.size(); ++i)
-      printCell(buffer, headerText_, headerCells_[i], i, true);
+    for (std::size_t i = 0; i < headers_.size(); ++i)
+      printCell(buffer, {headers_[i], headerWidths_[i]}, i, true);
     buffer += '\n';
     headerPrinted_ = true;
   }
-  rowStarts_.push_back(cells_.size());  // the end of the last row
-  auto cell = cells_.cbegin();
-  for (auto start = rowStarts_.cbegin(); start + 1 != rowStarts_.cend(); ++start) {
-    for (std::size_t i = 0; i < start[1] - start[0]; ++i, ++cell)
-      printCell(buffer, text_, span(*cell), i, false);
-    buffer += '\n';
-    if (buffer.size() >= kFlushSize) {
-      out_.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-      buffer.clear();
+  // Replaced cells in the order they are printed; of two for one cell, the later counts.
+  std::stable_sort(replaced_.begin(), replaced_.end(),
+                   [](const Replaced& a, const Replaced& b) { return a.at < b.at; });
+  auto replaced = replaced_.cbegin();
+  std::size_t row = 0;
+  for (const std::string& block : blocks_) {
+    const char* p = block.data();
+    const char* end = p + block.size();
+    for (; p != end; ++row) {
+      Cell cell{};
+      for (std::size_t column = 0;; ++column) {
+        auto mark = static_cast<unsigned char>(*p++);
+        if (mark == kEnd) break;
+        if (mark == kLong) {
+          std::size_t length = 0;
+          std::memcpy(&length, p, sizeof length);
+          std::memcpy(&cell.width, p + sizeof length, sizeof cell.width);
+          p += sizeof length + sizeof cell.width;
+          cell.text = {p, length};
+          p += length;
+        } else if (mark != kSame) {
+          cell = {{p + 1, mark}, static_cast<unsigned char>(*p)};
+          p += 1 + mark;
+        }
+        Cell shown = cell;
+        auto at = std::make_pair(row, column);
+        while (replaced != replaced_.cend() && replaced->at <= at) {
+          if (replaced->at == at) shown = {replaced->text, replaced->width};
+          ++replaced;
+        }
+        printCell(buffer, shown, column, false);
+      }
+      buffer += '\n';
+      if (buffer.size() >= kFlushSize) {
+        out_.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        buffer.clear();
+      }
     }
   }
   out_.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  text_.clear();
-  cells_.clear();
-  rowStarts_.clear();
-  long_.clear();
+  blocks_.clear();
+  replaced_.clear();
+  rows_ = 0;
 }
 
-void Table::printCell(std::string& buffer, std::string_view text, const Span& span,
-                      std::size_t column, bool isHeader) const {
-  std::string_view cell = text.substr(span.offset, span.length);
+void Table::printCell(std::string& buffer, const Cell& cell, std::size_t column,
+                      bool isHeader) const {
   if (isHeader) {
-    buffer += HeaderColor(cell);
+    buffer += HeaderColor(cell.text);
   } else if (column == 0 && ColorsEnabled()) {  // without colours the text is the cell itself
-    buffer += TableContentHeaderColor(cell);
+    buffer += TableContentHeaderColor(cell.text);
   } else {
-    buffer += cell;
+    buffer += cell.text;
   }
-  if (column + 1 < columns_) buffer.append(widths_[column] - span.width, ' ');
+  if (column + 1 < columns_) buffer.append(widths_[column] - cell.width, ' ');
   buffer += "   ";
 }
 

@@ -2,12 +2,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <deque>
 #include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sdk::terminal {
@@ -22,46 +21,47 @@ class Table {
   // Returns the number of the (first) row added among those waiting for Print.
   std::size_t Add(const std::vector<std::string>& cells);
   std::size_t Add(std::initializer_list<std::string_view> cells);
-  // Replaces a cell of a row waiting for Print with the one-line `text`.
+  // Replaces a cell of a row waiting for Print with the one-line `text`; one the row does not
+  // have is left alone.
   void Set(std::size_t row, std::size_t column, std::string_view text);
   void Print();
 
  private:
-  // Where a cell's text lies in its table's text, and its display width, measured once.
-  struct Span {
-    std::size_t offset, length, width;
-  };
-  // A cell of a pending row as stored: cells are many and mostly short, so one of 65,535 bytes
-  // or more is marked kLong and keeps its span in long_[offset].
+  // Pending rows are encoded one after another in blocks, so that a table of many rows costs
+  // no allocation per cell and a few bytes of bookkeeping: a cell is a byte of length and one
+  // of display width (measured once), then its text; kSame repeats the cell before it in its
+  // row (a replica list and its in-sync list, most often); kLong opens a cell too long for a
+  // byte, its length and width following in full; kEnd ends the row. A row is never split
+  // between blocks.
+  static constexpr unsigned char kEnd = 0xfd, kSame = 0xfe, kLong = 0xff;
+  // A cell to print: its text and display width.
   struct Cell {
-    std::uint32_t offset;
-    std::uint16_t length;
-    std::uint16_t width;
+    std::string_view text;
+    std::size_t width;
   };
-  static constexpr std::uint16_t kLong = 0xffff;
+  // A cell given by Set, applied as the rows are printed.
+  struct Replaced {
+    std::pair<std::size_t, std::size_t> at;  // row, column
+    std::string text;
+    std::size_t width;
+  };
 
   std::size_t addRow();
-  // Appends `cell` to `text` and measures it.
-  static Span store(std::string& text, std::string_view cell);
-  Cell packed(const Span& span);
-  Span span(const Cell& cell) const;
+  // Appends the cell `line`, of display width `width`, to the row being encoded.
+  void encode(std::string_view line, std::size_t width);
   void widen(std::size_t column, std::size_t width);
-  void printCell(std::string& buffer, std::string_view text, const Span& span, std::size_t column,
-                 bool isHeader) const;
+  void printCell(std::string& buffer, const Cell& cell, std::size_t column, bool isHeader) const;
 
   std::ostream& out_;
   std::size_t columns_;
   std::vector<std::size_t> widths_;
   bool headerPrinted_ = false;
-  std::string headerText_;
-  std::vector<Span> headerCells_;
-  // Pending rows, stored flat so that a table of many rows costs no allocation per cell: the
-  // cells of row r are cells_[rowStarts_[r]] up to the next row's start. Blocks, not one array:
-  // growing them copies nothing and leaves no outgrown array behind.
-  std::string text_;
-  std::deque<Cell> cells_;
-  std::deque<std::size_t> rowStarts_;
-  std::vector<Span> long_;
+  std::vector<std::string> headers_;
+  std::vector<std::size_t> headerWidths_;
+  std::vector<std::string> blocks_;
+  std::size_t rows_ = 0;
+  std::vector<Replaced> replaced_;
+  std::string row_;                     // the row being encoded, kept for its capacity
   std::vector<std::string_view> rest_;  // Add's unread lines of each cell, kept for its capacity
 };
 
