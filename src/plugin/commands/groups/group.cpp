@@ -1,9 +1,14 @@
 #include "plugin/commands/groups/group.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "plugin/commands/definition.h"
 #include "plugin/commands/skeleton.h"
@@ -19,8 +24,13 @@ struct consumerRow {
   std::string currentOffset{}, endOffset{}, lag{};
 };
 
-// Topic and partition: one row per partition, shown by topic and then partition number.
-using rowKey = std::pair<std::string, std::int64_t>;
+// Topic and partition: one row per partition.
+using rowKey = std::pair<std::string_view, std::int64_t>;
+struct rowKeyHash {
+  std::size_t operator()(const rowKey& k) const {
+    return std::hash<std::string_view>{}(k.first) * 31 + std::hash<std::int64_t>{}(k.second);
+  }
+};
 
 // End minus committed offset with the wrap-around of 64-bit arithmetic, so that no pair of
 // offsets from a server is undefined behaviour. A committed offset of -1 (none yet) is not
@@ -32,26 +42,37 @@ std::int64_t lag(std::int64_t end, std::int64_t current) {
 
 // Offsets first; then each assignment names its member on the row of its partition, or adds a
 // row for a partition the group has committed nothing on. A later entry for the same
-// partition wins.
-std::map<rowKey, consumerRow> consumerRows(const models::GroupDetail& group) {
-  std::map<rowKey, consumerRow> rows;
+// partition wins. Rows are shown by topic and then partition number.
+std::vector<consumerRow> consumerRows(const models::GroupDetail& group) {
+  std::vector<consumerRow> rows;
+  rows.reserve(group.Offsets.size());
+  std::unordered_map<rowKey, std::size_t, rowKeyHash> rowOf;  // keys point into `group`
+  rowOf.reserve(group.Offsets.size());
   for (const models::Offset& o : group.Offsets) {
-    rows[{o.Topic, o.Partition}] = {.topic = o.Topic,
-                                    .partition = o.Partition,
-                                    .currentOffset = std::to_string(o.CurrentOffset),
-                                    .endOffset = std::to_string(o.EndOffset),
-                                    .lag = std::to_string(lag(o.EndOffset, o.CurrentOffset))};
+    auto [it, added] = rowOf.try_emplace({o.Topic, o.Partition}, rows.size());
+    if (added) rows.emplace_back();
+    rows[it->second] = {.topic = o.Topic,
+                        .partition = o.Partition,
+                        .currentOffset = std::to_string(o.CurrentOffset),
+                        .endOffset = std::to_string(o.EndOffset),
+                        .lag = std::to_string(lag(o.EndOffset, o.CurrentOffset))};
   }
   for (const models::Member& m : group.Members) {
     for (const models::Assignment& a : m.Assignments) {
-      auto [it, added] = rows.try_emplace({a.Topic, a.Partition});
-      consumerRow& row = it->second;
-      if (added) row = {.topic = a.Topic, .partition = a.Partition, .endOffset = "0"};
+      auto [it, added] = rowOf.try_emplace({a.Topic, a.Partition}, rows.size());
+      if (added) rows.push_back({.topic = a.Topic, .partition = a.Partition, .endOffset = "0"});
+      consumerRow& row = rows[it->second];
       row.clientID = m.ClientId;
       row.consumerID = m.ConsumerId;
       row.host = m.Host;
     }
   }
+  auto byPartition = [](const consumerRow& a, const consumerRow& b) {
+    return std::tie(a.topic, a.partition) < std::tie(b.topic, b.partition);
+  };
+  // Servers list offsets in that order already, as a rule.
+  if (!std::is_sorted(rows.begin(), rows.end(), byPartition))
+    std::sort(rows.begin(), rows.end(), byPartition);
   return rows;
 }
 
@@ -66,7 +87,7 @@ void printGroup(sdk::terminal::UI& ui, const models::GroupDetail& group) {
       ui.Table({T("GROUP_HDR_TOPIC"), T("GROUP_HDR_PARTITION"), T("GROUP_HDR_CURRENT_OFFSET"),
                 T("GROUP_HDR_END_OFFSET"), T("GROUP_HDR_LAG"), T("GROUP_HDR_CLIENT"),
                 T("GROUP_HDR_CONSUMER"), T("GROUP_HDR_HOST")});
-  for (const auto& [key, r] : consumerRows(group)) {
+  for (const consumerRow& r : consumerRows(group)) {
     partitions.Add({r.topic, std::to_string(r.partition), r.currentOffset, r.endOffset, r.lag,
                     r.clientID, r.consumerID, r.host});
   }
