@@ -110,6 +110,14 @@ TEST_F(UITest, TableLayout) {
        "\uff21b    z   \n"
        "\xff!     w   \n"
        "a\tb     v   \n"},
+      // Past eight plain bytes: wide characters, a colour sequence, DEL (no column).
+      {"mixed scripts after plain text",
+       false,
+       {"Name", "V"},
+       {{"abcdefgh漢", "x"}, {"abcdefgh\x1b[31mi\x1b[0m", "y"}, {"abcdefgh\x7fijklmno", "z"}},
+       "Name" + std::string(14, ' ') + "V   \n" + "abcdefgh漢" + std::string(8, ' ') + "x   \n" +
+           "abcdefgh\x1b[31mi\x1b[0m" + std::string(9, ' ') + "y   \n" +
+           "abcdefgh\x7fijklmno   z   \n"},
       {"wide multi-line cells",
        false,
        {"A", "B", "C"},

@@ -3,6 +3,7 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -45,9 +46,19 @@ std::size_t UnicodeWidth(std::string_view text) {
 }  // namespace
 
 std::size_t DisplayWidth(std::string_view text) {
-  // Printable ASCII, by far the most common cell, takes one column a byte.
-  for (char c : text) {
-    if (c < 0x20 || c > 0x7e) return UnicodeWidth(text);
+  // Printable ASCII, by far the most common cell, takes one column a byte. Eight bytes are
+  // looked at together while eight are left.
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, 8);
+    // The high bit of a byte below 0x20 or above 0x7e (bytes past such a byte may be marked too).
+    if ((((w - kOnes * 0x20) & ~w) | (w + kOnes) | w) & (kOnes * 0x80)) return UnicodeWidth(text);
+  }
+  for (; p != end; ++p) {
+    if (*p < 0x20 || *p > 0x7e) return UnicodeWidth(text);
   }
   return text.size();
 }
