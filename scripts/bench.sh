@@ -60,18 +60,22 @@ cases=(
 )
 
 : >"$work/results"
+selected=()
 for c in "${cases[@]}"; do
-  IFS='|' read -r name args yardstick runs <<<"$c"
-  [[ "$name" =~ ${BENCH_CASES:-.} ]] || continue
-  out=$("$bin/orvel" $args 2>&1 || true)
-  if grep -q "not available yet" <<<"$out"; then
-    echo "$name skipped: the command is not built yet" | tee -a "$work/notes"
-    continue
-  fi
-  for r in $(seq "$rounds"); do
+  IFS='|' read -r name _ <<<"$c"
+  [[ "$name" =~ ${BENCH_CASES:-.} ]] && selected+=("$c")
+done
+# Each round goes over every case, so that a slow spell of the machine falls on all cases alike
+# instead of on the one it happens to meet (the growth figures below compare cases).
+for r in $(seq "$rounds"); do
+  for c in "${selected[@]}"; do
+    IFS='|' read -r name args yardstick runs <<<"$c"
     hyperfine -N --style none --warmup 1 --runs "$runs" --export-json "$work/$name.$r.json" \
       -n orvel "$bin/orvel $args" -n curl "$yardstick" >/dev/null 2>>"$work/hyperfine.log"
   done
+done
+for c in "${selected[@]}"; do
+  IFS='|' read -r name args yardstick runs <<<"$c"
   # Peak memory of one run each, in KiB.
   /usr/bin/time -f %M -o "$work/rss.orvel" "$bin/orvel" $args >/dev/null 2>&1
   /usr/bin/time -f %M -o "$work/rss.curl" sh -c "exec $yardstick" >/dev/null 2>&1

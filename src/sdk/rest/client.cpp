@@ -261,6 +261,9 @@ DoResult CurlTransport::RoundTrip(const WireRequest& request) {
     SetPem(lib, curl, CURLOPT_SSLKEY_BLOB, options_.clientKeyPEM);
   }
   if (!proxy.empty()) lib.easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
+  // Large bodies come in pieces of this size, one system call each (the library's default is
+  // 16 KB; a call costs more than copying the piece).
+  lib.easy_setopt(curl, CURLOPT_BUFFERSIZE, 512L << 10);
   lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
   lib.easy_setopt(curl, CURLOPT_WRITEDATA, &x);
   lib.easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
