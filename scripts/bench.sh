@@ -52,10 +52,10 @@ cases=(
   "topics-table-10k|topics|$(curl_get '/admin/topics?mode=cli&page=1')|10"
   "topic-10|topic big-10|$(curl_get '/ui/topics/big-10')|20"
   "topic-10k|topic big-10000|$(curl_get '/ui/topics/big-10000')|5"
-  "topic-100k|topic big-100000|$(curl_get '/ui/topics/big-100000')|2"
+  "topic-100k|topic big-100000|$(curl_get '/ui/topics/big-100000')|4"
   "group-100|group group-100|$(curl_get '/admin/consumergroups/group-100')|20"
   "group-1k|group group-1000|$(curl_get '/admin/consumergroups/group-1000')|10"
-  "group-10k|group group-10000|$(curl_get '/admin/consumergroups/group-10000')|5"
+  "group-10k|group group-10000|$(curl_get '/admin/consumergroups/group-10000')|10"
   "handshake|SendMetadata|curl --version|20"
 )
 
@@ -91,22 +91,25 @@ targets = {"topics-json": 1.15, "topics-table-10k": 1.3, "topic-10": 1.2, "topic
            "topic-100k": 3.0, "group-10k": 2.0, "handshake": 0.3}
 rss_target = ("topic-100k", 3.0)
 failed = []
-median = {}
+cpu = {}
 print(f"{'case':18s} {'orvel ms':>9s} {'curl ms':>9s} {'ratio':>6s} {'target':>6s}"
       f" {'orvel KiB':>10s} {'curl KiB':>9s} {'ratio':>6s}")
 for line in open(f"{work}/results"):
     name, rss_orvel, rss_curl = line.split()
     times = {"orvel": [], "curl": []}
     ratios = []
+    cpu_rounds = []  # orvel's mean processor time (user and system) of each round
     for r in range(1, rounds + 1):
-        res = {x["command"]: x["times"] for x in json.load(open(f"{work}/{name}.{r}.json"))["results"]}
+        results = json.load(open(f"{work}/{name}.{r}.json"))["results"]
+        res = {x["command"]: x["times"] for x in results}
+        cpu_rounds += [x["user"] + x["system"] for x in results if x["command"] == "orvel"]
         for k in times:
             times[k] += res[k]
         # Runs of one round were made side by side: pair them by their order.
         ratios += [a / b for a, b in zip(res["orvel"], res["curl"])]
     o, c = statistics.median(times["orvel"]) * 1000, statistics.median(times["curl"]) * 1000
     ratio = statistics.median(ratios)
-    median[name] = o
+    cpu[name] = statistics.median(cpu_rounds) * 1000
     mem = int(rss_orvel) / int(rss_curl)
     target = targets.get(name)
     print(f"{name:18s} {o:9.2f} {c:9.2f} {ratio:6.2f} {target or '':>6} {rss_orvel:>10s}"
@@ -116,16 +119,18 @@ for line in open(f"{work}/results"):
     if name == rss_target[0] and mem > rss_target[1]:
         failed.append(f"{name} peak memory: {mem:.2f}x curl, target {rss_target[1]}x")
 # Linear in the partition count: 90,000 more partitions cost about ten times what 9,990 more
-# do (a fifth more is allowed for noise).
-if all(k in median for k in ("topic-10", "topic-10k", "topic-100k")):
-    growth = (median["topic-100k"] - median["topic-10"]) / (median["topic-10k"] - median["topic-10"])
-    print(f"topic cost growth 10k -> 100k partitions: {growth:.1f}x (linear: about 10x)")
+# do (a fifth more is allowed for noise). Processor time is compared, not time on the clock:
+# the differences are a few ms, which the server's own work and the machine's other tasks
+# would drown.
+if all(k in cpu for k in ("topic-10", "topic-10k", "topic-100k")):
+    growth = (cpu["topic-100k"] - cpu["topic-10"]) / (cpu["topic-10k"] - cpu["topic-10"])
+    print(f"topic processor time growth 10k -> 100k partitions: {growth:.1f}x (linear: about 10x)")
     if growth > 12:
         failed.append(f"topic cost grows faster than the partition count ({growth:.1f}x)")
 # The same for the rows of a group: 9,900 more rows cost about eleven times what 900 more do.
-if all(k in median for k in ("group-100", "group-1k", "group-10k")):
-    growth = (median["group-10k"] - median["group-100"]) / (median["group-1k"] - median["group-100"])
-    print(f"group cost growth 100 -> 1,000 -> 10,000 rows: {growth:.1f}x (linear: about 11x)")
+if all(k in cpu for k in ("group-100", "group-1k", "group-10k")):
+    growth = (cpu["group-10k"] - cpu["group-100"]) / (cpu["group-1k"] - cpu["group-100"])
+    print(f"group processor time growth 100 -> 1,000 -> 10,000 rows: {growth:.1f}x (linear: about 11x)")
     if growth > 13.2:
         failed.append(f"group cost grows faster than the row count ({growth:.1f}x)")
 for f in failed:

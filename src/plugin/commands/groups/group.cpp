@@ -16,12 +16,12 @@
 namespace orvel {
 namespace {
 
-// One line of the group's partition table; every field but the partition is ready to print.
+// One line of the group's partition table, pointing into the group's detail.
 struct consumerRow {
-  std::string topic;
+  std::string_view topic;
   std::int64_t partition = 0;
-  std::string clientID{}, consumerID{}, host{};
-  std::string currentOffset{}, endOffset{}, lag{};
+  const models::Offset* offset = nullptr;  // none: nothing committed on the partition
+  const models::Member* member = nullptr;
 };
 
 // Topic and partition: one row per partition.
@@ -50,21 +50,14 @@ std::vector<consumerRow> consumerRows(const models::GroupDetail& group) {
   rowOf.reserve(group.Offsets.size());
   for (const models::Offset& o : group.Offsets) {
     auto [it, added] = rowOf.try_emplace({o.Topic, o.Partition}, rows.size());
-    if (added) rows.emplace_back();
-    rows[it->second] = {.topic = o.Topic,
-                        .partition = o.Partition,
-                        .currentOffset = std::to_string(o.CurrentOffset),
-                        .endOffset = std::to_string(o.EndOffset),
-                        .lag = std::to_string(lag(o.EndOffset, o.CurrentOffset))};
+    if (added) rows.push_back({.topic = o.Topic, .partition = o.Partition});
+    rows[it->second].offset = &o;
   }
   for (const models::Member& m : group.Members) {
     for (const models::Assignment& a : m.Assignments) {
       auto [it, added] = rowOf.try_emplace({a.Topic, a.Partition}, rows.size());
-      if (added) rows.push_back({.topic = a.Topic, .partition = a.Partition, .endOffset = "0"});
-      consumerRow& row = rows[it->second];
-      row.clientID = m.ClientId;
-      row.consumerID = m.ConsumerId;
-      row.host = m.Host;
+      if (added) rows.push_back({.topic = a.Topic, .partition = a.Partition});
+      rows[it->second].member = &m;
     }
   }
   auto byPartition = [](const consumerRow& a, const consumerRow& b) {
@@ -87,9 +80,16 @@ void printGroup(sdk::terminal::UI& ui, const models::GroupDetail& group) {
       ui.Table({T("GROUP_HDR_TOPIC"), T("GROUP_HDR_PARTITION"), T("GROUP_HDR_CURRENT_OFFSET"),
                 T("GROUP_HDR_END_OFFSET"), T("GROUP_HDR_LAG"), T("GROUP_HDR_CLIENT"),
                 T("GROUP_HDR_CONSUMER"), T("GROUP_HDR_HOST")});
+  const models::Member none;
   for (const consumerRow& r : consumerRows(group)) {
-    partitions.Add({r.topic, std::to_string(r.partition), r.currentOffset, r.endOffset, r.lag,
-                    r.clientID, r.consumerID, r.host});
+    const models::Offset* o = r.offset;
+    const models::Member& m = r.member != nullptr ? *r.member : none;
+    // Without a committed offset: end "0", no lag.
+    partitions.Add({r.topic, std::to_string(r.partition),
+                    o != nullptr ? std::to_string(o->CurrentOffset) : "",
+                    o != nullptr ? std::to_string(o->EndOffset) : "0",
+                    o != nullptr ? std::to_string(lag(o->EndOffset, o->CurrentOffset)) : "",
+                    m.ClientId, m.ConsumerId, m.Host});
   }
   partitions.Print();
 }
