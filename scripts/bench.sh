@@ -13,6 +13,7 @@ cd "$(dirname "$0")/.."
 need=()
 command -v hyperfine >/dev/null || need+=(hyperfine)
 [ -x /usr/bin/time ] || need+=(time)
+command -v valgrind >/dev/null || need+=(valgrind)
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get install -y -qq "${need[@]}" >/dev/null
@@ -79,7 +80,12 @@ for c in "${selected[@]}"; do
   # Peak memory of one run each, in KiB.
   /usr/bin/time -f %M -o "$work/rss.orvel" "$bin/orvel" $args >/dev/null 2>&1
   /usr/bin/time -f %M -o "$work/rss.curl" sh -c "exec $yardstick" >/dev/null 2>&1
-  echo "$name $(tail -1 "$work/rss.orvel") $(tail -1 "$work/rss.curl")" >>"$work/results"
+  # Instructions of one run: the growth checks below compare them, as a few ms of difference
+  # between cases is within this machine's noise while instruction counts hardly vary.
+  instructions=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bin/orvel" $args \
+    2>&1 >/dev/null | sed -n 's/.*Collected : //p')
+  echo "$name $(tail -1 "$work/rss.orvel") $(tail -1 "$work/rss.curl") $instructions" \
+    >>"$work/results"
 done
 
 python3 - "$work" "$rounds" <<'PY'
@@ -91,46 +97,42 @@ targets = {"topics-json": 1.15, "topics-table-10k": 1.3, "topic-10": 1.2, "topic
            "topic-100k": 3.0, "group-10k": 2.0, "handshake": 0.3}
 rss_target = ("topic-100k", 3.0)
 failed = []
-cpu = {}
+instructions = {}
 print(f"{'case':18s} {'orvel ms':>9s} {'curl ms':>9s} {'ratio':>6s} {'target':>6s}"
-      f" {'orvel KiB':>10s} {'curl KiB':>9s} {'ratio':>6s}")
+      f" {'orvel KiB':>10s} {'curl KiB':>9s} {'ratio':>6s} {'instructions':>13s}")
 for line in open(f"{work}/results"):
-    name, rss_orvel, rss_curl = line.split()
+    name, rss_orvel, rss_curl, count = line.split()
+    instructions[name] = int(count)
     times = {"orvel": [], "curl": []}
     ratios = []
-    cpu_rounds = []  # orvel's mean processor time (user and system) of each round
     for r in range(1, rounds + 1):
-        results = json.load(open(f"{work}/{name}.{r}.json"))["results"]
-        res = {x["command"]: x["times"] for x in results}
-        cpu_rounds += [x["user"] + x["system"] for x in results if x["command"] == "orvel"]
+        res = {x["command"]: x["times"] for x in json.load(open(f"{work}/{name}.{r}.json"))["results"]}
         for k in times:
             times[k] += res[k]
         # Runs of one round were made side by side: pair them by their order.
         ratios += [a / b for a, b in zip(res["orvel"], res["curl"])]
     o, c = statistics.median(times["orvel"]) * 1000, statistics.median(times["curl"]) * 1000
     ratio = statistics.median(ratios)
-    cpu[name] = statistics.median(cpu_rounds) * 1000
     mem = int(rss_orvel) / int(rss_curl)
     target = targets.get(name)
     print(f"{name:18s} {o:9.2f} {c:9.2f} {ratio:6.2f} {target or '':>6} {rss_orvel:>10s}"
-          f" {rss_curl:>9s} {mem:6.2f}")
+          f" {rss_curl:>9s} {mem:6.2f} {int(count):13,d}")
     if target and ratio > target:
         failed.append(f"{name}: {ratio:.2f}x curl, target {target}x")
     if name == rss_target[0] and mem > rss_target[1]:
         failed.append(f"{name} peak memory: {mem:.2f}x curl, target {rss_target[1]}x")
-# Linear in the partition count: 90,000 more partitions cost about ten times what 9,990 more
-# do (a fifth more is allowed for noise). Processor time is compared, not time on the clock:
-# the differences are a few ms, which the server's own work and the machine's other tasks
-# would drown.
-if all(k in cpu for k in ("topic-10", "topic-10k", "topic-100k")):
-    growth = (cpu["topic-100k"] - cpu["topic-10"]) / (cpu["topic-10k"] - cpu["topic-10"])
-    print(f"topic processor time growth 10k -> 100k partitions: {growth:.1f}x (linear: about 10x)")
+# Linear in the partition count: 90,000 more partitions cost about ten times the instructions
+# 9,990 more do (a fifth more is allowed).
+n = instructions
+if all(k in n for k in ("topic-10", "topic-10k", "topic-100k")):
+    growth = (n["topic-100k"] - n["topic-10"]) / (n["topic-10k"] - n["topic-10"])
+    print(f"topic cost growth 10k -> 100k partitions: {growth:.1f}x (linear: about 10x)")
     if growth > 12:
         failed.append(f"topic cost grows faster than the partition count ({growth:.1f}x)")
 # The same for the rows of a group: 9,900 more rows cost about eleven times what 900 more do.
-if all(k in cpu for k in ("group-100", "group-1k", "group-10k")):
-    growth = (cpu["group-10k"] - cpu["group-100"]) / (cpu["group-1k"] - cpu["group-100"])
-    print(f"group processor time growth 100 -> 1,000 -> 10,000 rows: {growth:.1f}x (linear: about 11x)")
+if all(k in n for k in ("group-100", "group-1k", "group-10k")):
+    growth = (n["group-10k"] - n["group-100"]) / (n["group-1k"] - n["group-100"])
+    print(f"group cost growth 100 -> 1,000 -> 10,000 rows: {growth:.1f}x (linear: about 11x)")
     if growth > 13.2:
         failed.append(f"group cost grows faster than the row count ({growth:.1f}x)")
 for f in failed:
