@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -38,11 +39,14 @@ long LargePageKiB(const void* address) {
   return -1;
 }
 
-// Run in a child of its own: the setup changes how this process's heap grows for good.
+// Each case runs in a process of its own, as the setup changes how a heap grows for good;
+// a fresh one (the test binary started again), as the heap of a forked copy can only grow in
+// a mapping of its own, on which no large page spans the old end.
 TEST(HeapDeathTest, BlocksTakenAfterSetupLieOnLargePages) {
 #ifdef ORVEL_SANITIZE
   GTEST_SKIP() << "the sanitizers' allocator does not grow the heap";
 #endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   bool large = LargePagesOnRequest();
   EXPECT_EXIT(
       {
@@ -56,6 +60,29 @@ TEST(HeapDeathTest, BlocksTakenAfterSetupLieOnLargePages) {
         bool atBoundary = reinterpret_cast<std::uintptr_t>(block) % kLargePage < 64;
         bool onLargePages = !large || LargePageKiB(block) >= 4096;
         std::exit(atBoundary && onLargePages ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// A heap that already holds a free block large enough for the setup's first block does not
+// grow: nothing past that block is free, and blocks in use there keep their contents.
+TEST(HeapDeathTest, BlocksInUseBeforeSetupKeepTheirContents) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        constexpr std::size_t kPiece = 100 << 10;  // below the usual threshold of own mappings
+        std::vector<void*> freed;
+        for (int i = 0; i < 12; ++i) freed.push_back(std::malloc(kPiece));
+        std::vector<char*> kept;
+        for (int i = 0; i < 40; ++i) {
+          kept.push_back(static_cast<char*>(std::malloc(kPiece)));
+          std::memset(kept.back(), 'k', kPiece);
+        }
+        for (void* p : freed) std::free(p);  // one free stretch of 1.2 MB before the kept ones
+        sdk::plugin::UseLargeHeapPages();
+        bool intact = true;
+        for (char* p : kept) intact = intact && p[0] == 'k' && p[kPiece - 1] == 'k';
+        std::exit(intact ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }

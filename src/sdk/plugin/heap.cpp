@@ -22,12 +22,15 @@ void UseLargeHeapPages() {
   mallopt(M_MMAP_THRESHOLD, kStep);
   mallopt(M_TRIM_THRESHOLD, 2 * kStep);
   mallopt(M_TOP_PAD, kStep);
+  auto breakBefore = reinterpret_cast<std::uintptr_t>(sbrk(0));
   void* first = std::malloc(1 << 20);  // grows the heap by the whole step now
+  auto breakAfter = reinterpret_cast<std::uintptr_t>(sbrk(0));
   auto start = (reinterpret_cast<std::uintptr_t>(first) + kLargePage - 1) & ~(kLargePage - 1);
-  auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(kLargePage - 1);
-  // Only when the block came from the heap's break, which an instrumented allocator (the
-  // sanitizers') does not use.
-  bool stepped = first != nullptr && end > start && end - start <= 2 * kStep;
+  auto end = breakAfter & ~(kLargePage - 1);
+  // Only when the break moved by the step: the block then came from the heap's new top, and
+  // everything past it is free. An instrumented allocator (the sanitizers') does not use the
+  // break at all.
+  bool stepped = first != nullptr && breakAfter - breakBefore >= kStep && end > start;
   std::size_t head = start - reinterpret_cast<std::uintptr_t>(first);
   std::free(first);
   if (stepped) {
