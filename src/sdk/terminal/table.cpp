@@ -64,10 +64,7 @@ std::size_t DisplayWidth(std::string_view text) {
 }
 
 Table::Table(std::ostream& out, std::vector<std::string> headers)
-    : out_(out),
-      columns_(headers.size()),
-      widths_(headers.size(), 0),
-      headers_(std::move(headers)) {
+    : out_(out), widths_(headers.size(), 0), headers_(std::move(headers)) {
   for (std::size_t i = 0; i < headers_.size(); ++i) {
     headerWidths_.push_back(DisplayWidth(headers_[i]));
     widen(i, headerWidths_.back());
@@ -107,6 +104,23 @@ void Table::encode(std::string_view line, std::size_t width) {
     row_.append(reinterpret_cast<const char*>(&width), sizeof width);
   }
   row_ += line;
+}
+
+bool Table::decode(const char*& p, Cell& cell) {
+  auto mark = static_cast<unsigned char>(*p++);
+  if (mark == kEnd) return false;
+  if (mark == kLong) {
+    std::size_t length = 0;
+    std::memcpy(&length, p, sizeof length);
+    std::memcpy(&cell.width, p + sizeof length, sizeof cell.width);
+    p += sizeof length + sizeof cell.width;
+    cell.text = {p, length};
+    p += length;
+  } else if (mark != kSame) {
+    cell = {{p + 1, mark}, static_cast<unsigned char>(*p)};
+    p += 1 + mark;
+  }
+  return true;
 }
 
 std::size_t Table::addRow() {
@@ -166,20 +180,7 @@ void Table::Print() {
     const char* end = p + block.size();
     for (; p != end; ++row) {
       Cell cell{};
-      for (std::size_t column = 0;; ++column) {
-        auto mark = static_cast<unsigned char>(*p++);
-        if (mark == kEnd) break;
-        if (mark == kLong) {
-          std::size_t length = 0;
-          std::memcpy(&length, p, sizeof length);
-          std::memcpy(&cell.width, p + sizeof length, sizeof cell.width);
-          p += sizeof length + sizeof cell.width;
-          cell.text = {p, length};
-          p += length;
-        } else if (mark != kSame) {
-          cell = {{p + 1, mark}, static_cast<unsigned char>(*p)};
-          p += 1 + mark;
-        }
+      for (std::size_t column = 0; decode(p, cell); ++column) {
         Cell shown = cell;
         auto at = std::make_pair(row, column);
         while (replaced != replaced_.cend() && replaced->at <= at) {
@@ -210,7 +211,7 @@ void Table::printCell(std::string& buffer, const Cell& cell, std::size_t column,
   } else {
     buffer += cell.text;
   }
-  if (column + 1 < columns_) buffer.append(widths_[column] - cell.width, ' ');
+  if (column + 1 < headers_.size()) buffer.append(widths_[column] - cell.width, ' ');
   buffer += "   ";
 }
 

@@ -49,11 +49,13 @@ class Table {
   std::size_t addRow();
   // Appends the cell `line`, of display width `width`, to the row being encoded.
   void encode(std::string_view line, std::size_t width);
+  // Reads the cell at `p` into `cell` (kSame leaves it as it is) and moves past it; false, past
+  // the marker, at the end of a row.
+  static bool decode(const char*& p, Cell& cell);
   void widen(std::size_t column, std::size_t width);
   void printCell(std::string& buffer, const Cell& cell, std::size_t column, bool isHeader) const;
 
   std::ostream& out_;
-  std::size_t columns_;
   std::vector<std::size_t> widths_;
   bool headerPrinted_ = false;
   std::vector<std::string> headers_;
