@@ -24,16 +24,6 @@ Error SystemError(std::string_view op, const fs::path& path, int err) {
   return Error{std::string(op) + " " + path.string() + ": " + std::strerror(err)};
 }
 
-Status WriteAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    ssize_t n = ::write(fd, content.data(), content.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Error{std::strerror(errno)};
-    content.remove_prefix(static_cast<size_t>(n));
-  }
-  return std::nullopt;
-}
-
 // Temporary files are named ".NAME.tmp-PID-XXXXXX" after their target and their writer.
 std::string TemporaryPrefix(const fs::path& target) {
   std::string prefix = target.filename().string();
@@ -62,6 +52,16 @@ void RemoveStaleTemporaries(const fs::path& dir, const fs::path& target) {
 }
 
 }  // namespace
+
+Status WriteAll(int fd, std::string_view content) {
+  while (!content.empty()) {
+    ssize_t n = ::write(fd, content.data(), content.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Error{std::strerror(errno)};
+    content.remove_prefix(static_cast<size_t>(n));
+  }
+  return std::nullopt;
+}
 
 Status WriteAtomic(const fs::path& path, std::string_view content, fs::perms mode) {
   // The temporary file lives beside the target so that the final rename stays on one file

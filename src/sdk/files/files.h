@@ -18,6 +18,9 @@ constexpr std::filesystem::perms kOwnerReadWrite =
 Status WriteAtomic(const std::filesystem::path& path, std::string_view content,
                    std::filesystem::perms mode = kOwnerReadWrite);
 
+// Writes all of `content` to the open file `fd`, resuming after interruptions.
+Status WriteAll(int fd, std::string_view content);
+
 constexpr std::filesystem::perms kOwnerOnlyDir = std::filesystem::perms::owner_all;
 
 // Creates `dir` and its missing parents with exactly the permission bits `mode` (owner-only,

@@ -97,7 +97,7 @@ TEST_F(CertificatesTest, TargetPathTable) {
   } cases[] = {
       {{"--file", "new/deeper/cert.jks"}, "", Dir() / "new/deeper/cert.jks"},
       {{"--file", "old.jks", "--force"}, "", Dir() / "old.jks"},
-      {{"--file", "link.jks"}, "", Dir() / "link.jks"},
+      {{"--file", "link.jks", "--force"}, "", Dir() / "link.jks"},
       {{"--file", "dir/"},
        "FAILED\nAn existing directory has been passed as a file name: dir/\n\n"},
       {{},
@@ -124,7 +124,32 @@ TEST_F(CertificatesTest, TargetPathTable) {
   }
   EXPECT_EQ(Mode(Dir() / "new"), 0744u);
   EXPECT_EQ(Mode(Dir() / "new/deeper"), 0744u);
-  EXPECT_TRUE(fs::is_symlink(Dir() / "link.jks")) << "written through, not replaced";
+  EXPECT_FALSE(fs::is_symlink(Dir() / "link.jks")) << "the link itself is replaced";
+  EXPECT_EQ(ReadFile(Dir() / "linked.jks"), "old");
+}
+
+// A link planted at the output path, pointing at someone else's file outside the directory:
+// it is an existing file (the question), and replacing it leaves what it points to alone.
+TEST_F(CertificatesTest, LinkAtTargetIsReplacedNeverWrittenThrough) {
+  testing_support::TempDir elsewhere;
+  const fs::path victim = elsewhere.path() / "victim";
+  WriteFile(victim, "victim");
+  if (::geteuid() == 0) fs::permissions(elsewhere.path(), fs::perms::all);  // nobody's file
+  if (::geteuid() == 0 && ::chown(victim.c_str(), 65534, 65534) != 0) FAIL() << "chown";
+  fs::create_symlink(victim, Dir() / "ov-cert.pem");
+
+  auto kept = Run({"certificates", "--format", "pem"}, "n\n");
+  EXPECT_EQ(kept.err, "FAILED\nFile " + (Dir() / "ov-cert.pem").string() +
+                          " will not be downloaded from the server\n\n");
+  EXPECT_TRUE(http.Requests().empty());
+  EXPECT_TRUE(fs::is_symlink(Dir() / "ov-cert.pem"));
+
+  http.Register("GET", "/files/ca-certificates", Certificate(kPem, "text/plain"));
+  auto replaced = Run({"certificates", "--format", "pem"}, "y\n");
+  EXPECT_EQ(replaced.err, "");
+  EXPECT_EQ(fs::symlink_status(Dir() / "ov-cert.pem").type(), fs::file_type::regular);
+  EXPECT_EQ(ReadFile(Dir() / "ov-cert.pem"), kPem);
+  EXPECT_EQ(ReadFile(victim), "victim");
 }
 
 TEST_F(CertificatesTest, OverwriteQuestionTakesOnlyYOrN) {

@@ -1,5 +1,8 @@
 // `ov connector-config-vesk-sink` and `-source` run in-process against stubbed admin API
 // answers: the request, the checks before it, and the properties and JSON deliveries.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -208,17 +211,35 @@ TEST_F(ConnectorsTest, ExistingFileNeedsForce) {
   EXPECT_EQ(ReadFile(file), kSinkProperties);
 }
 
+// A link planted at the output path, pointing outside the directory: it is an existing file
+// (--force), and replacing it leaves what it points to alone.
+TEST_F(ConnectorsTest, LinkAtTargetIsReplacedNeverWrittenThrough) {
+  testing_support::TempDir elsewhere;
+  const fs::path victim = elsewhere.path() / "victim";
+  WriteFile(victim, "victim");
+  const fs::path link = Dir() / "sink.properties";
+  fs::create_symlink(victim, link);
+
+  auto refused = Sink({"--file", (Dir() / "sink").string()});
+  EXPECT_EQ(refused.err, "FAILED\nThe file " + link.string() +
+                             " already exists in the system.\nUse the --force flag to overwrite "
+                             "this file\n\n");
+  EXPECT_TRUE(fs::is_symlink(link));
+
+  auto forced = Sink({"--file", (Dir() / "sink").string(), "--force"});
+  EXPECT_EQ(forced.out, "OK\n");
+  EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::regular);
+  EXPECT_EQ(ReadFile(link), kSinkProperties);
+  EXPECT_EQ(ReadFile(victim), "victim");
+}
+
 TEST_F(ConnectorsTest, FileProblemsAreReported) {
   WriteFile(Dir() / "plain", "a file");
   fs::create_directory(Dir() / "dir.properties");
-  // A device that refuses every byte, as a full disk does.
-  fs::create_symlink("/dev/full", Dir() / "full.properties");
   struct Case {
     fs::path file;
     std::string err;
   } cases[] = {
-      {Dir() / "full", "FAILED\nUnable to create file: " + (Dir() / "full.properties").string() +
-                           "\nNo space left on device\n\n"},
       {Dir() / "dir", "FAILED\nAn existing directory has been passed as a file name: " +
                           (Dir() / "dir.properties").string() + "\n\n"},
       {Dir() / "plain/x", "FAILED\nUnable to create directory path " + (Dir() / "plain").string() +
@@ -230,6 +251,26 @@ TEST_F(ConnectorsTest, FileProblemsAreReported) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
   }
+}
+
+TEST_F(ConnectorsTest, FailedWriteKeepsTheOldFile) {
+  const fs::path file = Dir() / "sink.properties";
+  WriteFile(file, "old");
+  // A file size limit refuses the bytes as a full disk would.
+  struct rlimit previous {};
+  ::getrlimit(RLIMIT_FSIZE, &previous);
+  struct rlimit tiny = previous;
+  tiny.rlim_cur = 8;
+  auto* handler = ::signal(SIGXFSZ, SIG_IGN);
+  ::setrlimit(RLIMIT_FSIZE, &tiny);
+  auto r = Sink({"--file", file.string(), "--force"});
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  ::signal(SIGXFSZ, handler);
+  const std::string failed = "FAILED\nUnable to create file: " + file.string() + "\n";
+  EXPECT_EQ(r.err.substr(0, failed.size()), failed);
+  EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ReadFile(file), "old");
 }
 
 TEST_F(ConnectorsTest, RequestFailure) {

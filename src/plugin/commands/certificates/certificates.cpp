@@ -112,11 +112,11 @@ std::optional<fs::path> Certificates::targetPath() {
       ui_.Failed(named ? T("CERTS_DIRECTORY_PASSED_AS_FILENAME", {{"Filename", name}})
                        : T("CERTS_EXISTING_DIR_ERROR", {{"Filename", absolute}}));
       return std::nullopt;
-    case Entry::kRegularFile:
+    case Entry::kFile:
       if (!config_.Force && !overwriteConfirmed(*path)) return std::nullopt;
       break;
     case Entry::kOther:
-      break;  // a link or a device: written through
+      break;  // a device or a pipe: written in place
   }
   return *path;
 }

@@ -1,11 +1,11 @@
 #include "plugin/commands/certificates/output_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "sdk/files/files.h"
 
@@ -25,10 +25,11 @@ fs::perms newFileMode() {
 }
 
 // The atomic replacement renames over the file, which needs the directory's write permission
-// and would pass over a file's own protection: both are checked as opening the file would.
-std::optional<WriteFailure> deniedReplacing(const fs::path& path, bool exists) {
+// and would pass over a regular file's own protection: both are checked as opening the file
+// would. A link's own permission bits mean nothing, and what it points to is not written.
+std::optional<WriteFailure> deniedReplacing(const fs::path& path, bool regularFile) {
   for (const fs::path& p : {path.parent_path(), path}) {
-    if ((p == path && !exists) || ::access(p.c_str(), W_OK) == 0) continue;
+    if ((p == path && !regularFile) || ::access(p.c_str(), W_OK) == 0) continue;
     if (errno == EACCES || errno == EPERM || errno == EROFS) {
       return WriteFailure{errno != EROFS, std::strerror(errno)};
     }
@@ -36,12 +37,13 @@ std::optional<WriteFailure> deniedReplacing(const fs::path& path, bool exists) {
   return std::nullopt;
 }
 
+// Not following a link: one put in the device's place since it was examined is refused.
 std::optional<WriteFailure> writeInPlace(const fs::path& path, std::string_view content) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return WriteFailure{errno == EACCES, std::strerror(errno)};
-  out.write(content.data(), static_cast<std::streamsize>(content.size()));
-  out.close();
-  if (!out) return WriteFailure{false, std::strerror(errno)};
+  int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return WriteFailure{errno == EACCES, std::strerror(errno)};
+  sdk::Status status = sdk::files::WriteAll(fd, content);
+  if (::close(fd) != 0 && !status) status = sdk::Error{std::strerror(errno)};
+  if (status) return WriteFailure{false, status->message};
   return std::nullopt;
 }
 
@@ -65,9 +67,10 @@ Entry Examine(const fs::path& path, std::error_code& error) {
     case fs::file_type::directory:
       return Entry::kDirectory;
     case fs::file_type::regular:
-      return Entry::kRegularFile;
+    case fs::file_type::symlink:
+      return Entry::kFile;
     default:
-      return Entry::kOther;  // a link, a device; also what could not be examined
+      return Entry::kOther;  // a device, a pipe; also what could not be examined
   }
 }
 
@@ -77,15 +80,15 @@ sdk::Status CreateParentDirectories(const fs::path& file) {
 
 std::optional<WriteFailure> WriteOutputFile(const fs::path& path, std::string_view content) {
   std::error_code ec;
-  fs::path target =
-      fs::is_symlink(fs::symlink_status(path, ec)) ? fs::weakly_canonical(path, ec) : path;
-  if (ec) target = path;
-  fs::file_status status = fs::status(target, ec);
-  const bool exists = fs::exists(status);
-  if (exists && !fs::is_regular_file(status)) return writeInPlace(target, content);
-  if (auto denied = deniedReplacing(target, exists)) return denied;
-  fs::perms mode = exists ? status.permissions() : newFileMode();
-  if (auto err = sdk::files::WriteAtomic(target, content, mode)) {
+  const fs::file_status status = fs::symlink_status(path, ec);
+  const bool regularFile = fs::is_regular_file(status);
+  if (fs::exists(status) && !regularFile && !fs::is_symlink(status)) {
+    return writeInPlace(path, content);
+  }
+  if (auto denied = deniedReplacing(path, regularFile)) return denied;
+  // The rename puts the new file in the link's place rather than writing where it points.
+  fs::perms mode = regularFile ? status.permissions() : newFileMode();
+  if (auto err = sdk::files::WriteAtomic(path, content, mode)) {
     return WriteFailure{false, err->message};
   }
   return std::nullopt;

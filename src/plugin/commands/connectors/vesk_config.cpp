@@ -93,12 +93,12 @@ std::optional<fs::path> validateFile(sdk::terminal::UI& ui, std::string name, bo
     case Entry::kDirectory:
       ui.Failed(T("CONNECTOR_VESK_DIRECTORY_PASSED_AS_FILENAME", file));
       return std::nullopt;
-    case Entry::kRegularFile:
+    case Entry::kFile:
       if (force) break;
       ui.Failed(T("CONNECTOR_VESK_FILE_ALREADY_EXISTS", file));
       return std::nullopt;
     case Entry::kOther:
-      break;  // a link or a device: written through
+      break;  // a device or a pipe: written in place
   }
   return *path;
 }
