@@ -20,6 +20,25 @@ TEST(PathUnescape, OneSegmentKeepsPlusAndRefusesBrokenEscapes) {
   EXPECT_EQ(sdk::rest::PathUnescape("%zz"), std::nullopt);
 }
 
+// A segment that is all dots, one or two, collapses with the segment before it on the way out.
+TEST(DotSegment, FindsSegmentsThatCollapse) {
+  struct Case {
+    const char* url;
+    std::optional<std::string> want;
+  } cases[] = {
+      {"https://h/admin/topics/..", ".."},
+      {"https://h/admin/topics/./x", "."},
+      {"https://h/schemas/../versions?x=1", ".."},
+      {"https://h/admin/topics/...", std::nullopt},
+      {"https://h/admin/topics/.a", std::nullopt},
+      {"https://h/admin/topics?name=..", std::nullopt},
+      {"https://h/p#/..", std::nullopt},
+      {"https://h..:8080/p", std::nullopt},
+      {"https://h", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sdk::rest::DotSegment(c.url), c.want) << c.url;
+}
+
 TEST(BuildURL, MergesQueryInNameOrder) {
   EXPECT_EQ(BuildURL("https://h/p", {}), "https://h/p");
   EXPECT_EQ(BuildURL("https://h/p?mode=cli", {}), "https://h/p?mode=cli");

@@ -337,6 +337,13 @@ DoResult Client::Do(const Request& request, const Target& success, const Target&
   if (!HasValue(wire.header, "Accept")) wire.header["Accept"] = {"application/json"};
   if (!HasValue(wire.header, "Content-Type")) wire.header["Content-Type"] = {"application/json"};
 
+  if (auto dot = DotSegment(wire.url)) {
+    DoResult refused;
+    refused.error = Error{fmt::format(
+        "the name \"{}\" cannot be sent: in a request path it would address another resource",
+        *dot)};
+    return refused;
+  }
   DoResult result = impl_->transport->RoundTrip(wire);
   if (result.error) return result;
   const Response& r = result.response;

@@ -131,6 +131,20 @@ std::string PathEscape(std::string_view value) { return Escape(value, false); }
 
 std::optional<std::string> PathUnescape(std::string_view value) { return Unescape(value, false); }
 
+std::optional<std::string> DotSegment(std::string_view url) {
+  std::size_t start = url.find("://");
+  start = url.find('/', start == std::string_view::npos ? 0 : start + 3);
+  if (start == std::string_view::npos) return std::nullopt;
+  std::string_view path = url.substr(start, url.find_first_of("?#", start) - start);
+  while (!path.empty()) {
+    path.remove_prefix(1);  // the slash
+    std::string_view segment = path.substr(0, path.find('/'));
+    if (segment == "." || segment == "..") return std::string(segment);
+    path.remove_prefix(segment.size());
+  }
+  return std::nullopt;
+}
+
 std::string EncodeValues(const Values& values) {
   std::string out;
   for (const auto& [name, list] : values) {

@@ -19,6 +19,9 @@ std::string QueryEscape(std::string_view value);
 std::string PathEscape(std::string_view value);
 // The value of an escaped path segment ("+" stays); none when an escape is broken.
 std::optional<std::string> PathUnescape(std::string_view value);
+// The first segment "." or ".." of the path of `url`, which senders and servers collapse with
+// its neighbours: a name placed there would address another resource. None when there is none.
+std::optional<std::string> DotSegment(std::string_view url);
 // "a=1&b=x+y", names sorted, each name's values in order.
 std::string EncodeValues(const Values& values);
 // The pairs of a query or form string; a pair with a broken escape is skipped.
