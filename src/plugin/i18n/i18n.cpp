@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <optional>
+
+#include "sdk/configuration/config_helpers.h"
 
 namespace orvel {
 namespace {
@@ -29,9 +30,8 @@ namespace i18n {
 
 std::string DetectOSLocale() {
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(var);
-    if (value == nullptr || *value == '\0') continue;
-    std::string name(value);
+    std::string name = sdk::configuration::EnvValue(var);
+    if (name.empty()) continue;
     name = name.substr(0, name.find_first_of(".@"));  // drop ".UTF-8" and "@modifier"
     if (name.empty() || name == "C" || name == "POSIX") return "";
     std::replace(name.begin(), name.end(), '_', '-');

@@ -1,19 +1,15 @@
 #include "plugin/kube/kube_config.h"
 
 #include <fmt/format.h>
-#include <pwd.h>
-#include <unistd.h>
 #include <yaml-cpp/yaml.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <system_error>
 
+#include "sdk/configuration/config_helpers.h"
 #include "sdk/files/files.h"
 
 namespace fs = std::filesystem;
@@ -160,18 +156,16 @@ sdk::Status ReadUser(const YAML::Node& user, const std::string& name, const fs::
 }  // namespace
 
 sdk::Expected<fs::path> KubeConfigPath() {
-  if (const char* env = std::getenv("KUBECONFIG"); env && *env) return fs::path(env);
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".kube/config";
-  errno = 0;
-  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) {
-    return fs::path(pw->pw_dir) / ".kube/config";
-  }
-  std::cerr << "Error encountered getting current user: "
-            << (errno ? std::strerror(errno) : "no home directory for the current user") << "\n";
+  using namespace sdk::configuration;
+  if (std::string env = FirstEnv({"KUBECONFIG"}); !env.empty()) return fs::path(env);
+  if (fs::path home = UserHomeDir(); !home.empty()) return home / ".kube" / "config";
+  auto account = AccountHomeDir();
+  if (account) return *account / ".kube" / "config";
+  std::cerr << "Error encountered getting current user: " << account.error().message << "\n";
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
   if (ec) return sdk::Error{"cannot get the working directory: " + ec.message()};
-  return cwd / ".kube/config";
+  return cwd / ".kube" / "config";
 }
 
 sdk::Expected<KubeConfig> ParseKubeConfig(std::string_view yaml, const fs::path& dir) {

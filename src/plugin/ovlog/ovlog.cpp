@@ -1,11 +1,10 @@
 #include "plugin/ovlog/ovlog.h"
 
-#include <sys/time.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -13,6 +12,9 @@
 #include <mutex>
 
 #include <fmt/format.h>
+
+#include "sdk/configuration/config_helpers.h"
+#include "sdk/platform/local_time.h"
 
 namespace orvel::ovlog {
 namespace {
@@ -71,13 +73,14 @@ void WriteLocked(State& s, std::string_view text) {
 
 // "I0513 06:50:12.000123 [schemas] ".
 std::string Header(Severity severity, std::string_view module) {
-  timeval now{};
-  gettimeofday(&now, nullptr);
-  std::tm local{};
-  localtime_r(&now.tv_sec, &local);
+  using namespace std::chrono;
+  auto since = system_clock::now().time_since_epoch();
+  auto whole = duration_cast<seconds>(since);
+  std::tm local = sdk::platform::ToLocalTime(static_cast<std::time_t>(whole.count())).fields;
   return fmt::format("{}{:02}{:02} {:02}:{:02}:{:02}.{:06} [{}] ",
                      kNames[static_cast<int>(severity)][0], local.tm_mon + 1, local.tm_mday,
-                     local.tm_hour, local.tm_min, local.tm_sec, now.tv_usec, module);
+                     local.tm_hour, local.tm_min, local.tm_sec,
+                     duration_cast<microseconds>(since - whole).count(), module);
 }
 
 void Log(Severity severity, std::string_view message) {
@@ -162,8 +165,7 @@ void Flush() {
 
 void ConfigureTrace(std::string_view command, std::string_view trace,
                     const std::vector<TraceFlag>& flags, sdk::trace::Printer* tracePrinter) {
-  const char* env = std::getenv("TARNIX_TRACE");
-  bool hostTrace = env != nullptr && *env != '\0';
+  bool hostTrace = !sdk::configuration::FirstEnv({"TARNIX_TRACE"}).empty();
   if (!EqualFold(trace, "off")) {
     (void)SetSeverity(trace);  // an unknown level keeps the current threshold
   } else {

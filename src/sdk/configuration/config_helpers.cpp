@@ -1,7 +1,6 @@
 #include "sdk/configuration/config_helpers.h"
 
 #include <charconv>
-#include <cstdlib>
 
 namespace sdk::configuration {
 
@@ -9,8 +8,7 @@ namespace fs = std::filesystem;
 
 std::string FirstEnv(std::initializer_list<const char*> names) {
   for (const char* name : names) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
+    if (std::string value = EnvValue(name); !value.empty()) return value;
   }
   return "";
 }
@@ -22,8 +20,6 @@ std::int64_t NumberSetting(const char* name, std::int64_t builtIn) {
   bool whole = !text.empty() && ec == std::errc() && end == text.data() + text.size();
   return whole && value > 0 ? value : builtIn;
 }
-
-fs::path UserHomeDir() { return FirstEnv({"HOME"}); }
 
 fs::path HomeDir() {
   std::string home = FirstEnv({"HOXA_HOME", "VERDANE_HOME"});

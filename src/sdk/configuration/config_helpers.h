@@ -6,7 +6,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "sdk/error.h"
+
 namespace sdk::configuration {
+
+// The environment variable `name` as UTF-8 text; empty when it is not set.
+std::string EnvValue(const char* name);
 
 // The value of the first of `names` that is set to a non-empty value; empty when none is.
 std::string FirstEnv(std::initializer_list<const char*> names);
@@ -15,8 +20,13 @@ std::string FirstEnv(std::initializer_list<const char*> names);
 // it holds one, else `builtIn` (the value the build chose).
 std::int64_t NumberSetting(const char* name, std::int64_t builtIn);
 
-// The operating system's idea of the user's home directory (HOME).
+// The operating system's idea of the user's home directory: HOME on Linux; on Windows
+// HOMEDRIVE followed by HOMEPATH, or USERPROFILE when those are empty. Empty when unset.
 std::filesystem::path UserHomeDir();
+
+// The home directory that the system's account records give the user running the process, for
+// when the environment names none.
+Expected<std::filesystem::path> AccountHomeDir();
 
 // HOXA_HOME, VERDANE_HOME, else the user's home directory.
 std::filesystem::path HomeDir();

@@ -1,6 +1,6 @@
 // libcurl, loaded when the first transfer is made rather than when the process starts: runs
 // that make no request (the metadata handshake, help, usage errors) then start without the
-// dozens of libraries it pulls in.
+// dozens of libraries it pulls in. On Windows it is linked in (curl_windows.cpp).
 #pragma once
 
 #include <curl/curl.h>

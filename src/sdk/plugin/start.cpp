@@ -1,10 +1,9 @@
 #include "sdk/plugin/start.h"
 
-#include <unistd.h>
-
 #include <iostream>
 
 #include "sdk/i18n/i18n.h"
+#include "sdk/platform/console.h"
 
 namespace sdk::plugin {
 
@@ -15,9 +14,8 @@ int StartWithArgs(Plugin& plugin, PluginContext& context, const std::vector<std:
   if (handshake) {
     metadata.SDKVersion = kSDKVersion;
     std::string json = EncodeMetadata(metadata);
-    // One write, so the host reads the whole document at once; a failed write has no one
-    // left to report to.
-    [[maybe_unused]] auto written = write(STDOUT_FILENO, json.data(), json.size());
+    // One write, so the host reads the whole document at once.
+    platform::WriteStdout(json);
     return 0;
   }
   if (auto err = i18n::UseHostLocale(context.Locale())) {

@@ -120,10 +120,8 @@ std::string UpperCaseHTTPProxy(std::string_view url) {
                                     [](char a, char b) { return std::tolower(a) == b; })) {
     return "";
   }
-  const char* lower = std::getenv("http_proxy");
-  const char* upper = std::getenv("HTTP_PROXY");
-  if ((lower != nullptr && *lower != '\0') || upper == nullptr) return "";
-  return upper;
+  if (!configuration::EnvValue("http_proxy").empty()) return "";
+  return configuration::EnvValue("HTTP_PROXY");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "sdk/terminal/color.h"
 
-#include <cstdlib>
+#include "sdk/configuration/config_helpers.h"
 
 namespace sdk::terminal {
 namespace {
@@ -16,20 +16,15 @@ std::string Styled(std::string_view codes, std::string_view text, Stream stream)
   return out;
 }
 
-std::string_view Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 }  // namespace
 
 bool ColorWanted(bool streamIsTerminal) {
-  std::string_view host = Env("HOXA_COLOR");
-  if (host.empty()) host = Env("VERDANE_COLOR");
+  using configuration::EnvValue;
+  std::string host = configuration::FirstEnv({"HOXA_COLOR", "VERDANE_COLOR"});
   if (host == "false") return false;
   if (host == "true") return true;
   // The common conventions apply only where the host's own switch is silent.
-  if (host.empty() && (!Env("NO_COLOR").empty() || Env("TERM") == "dumb")) return false;
+  if (host.empty() && (!EnvValue("NO_COLOR").empty() || EnvValue("TERM") == "dumb")) return false;
   return streamIsTerminal;
 }
 

@@ -1,9 +1,5 @@
 #include "sdk/terminal/prompt.h"
 
-#include <signal.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -18,6 +14,7 @@
 #include <utility>
 
 #include "sdk/i18n/i18n.h"
+#include "sdk/platform/console.h"
 #include "sdk/terminal/color.h"
 
 namespace sdk::terminal {
@@ -44,98 +41,15 @@ Expected<std::string> ReadLine(std::istream& in) {
   return Error{i18n::T("Could not read from input: ") + (in.eof() ? "EOF" : "read error")};
 }
 
-// The terminal modes around a hidden read, for the signal handlers.
-termios echoingMode;
-termios silentMode;
-// Set while the terminal is silenced, so a resume never silences it after the read.
-volatile sig_atomic_t silenced = 0;
-
-// The signals that end the process, and the one that stops it, while a hidden answer is read.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
-
-void RestoreEchoAndExit(int) {
-  tcsetattr(STDIN_FILENO, TCSANOW, &echoingMode);
-  _exit(2);
-}
-
-// Stops as the user asked, with echo back on while stopped; on SIGCONT the process goes on
-// here and silences the terminal again for the rest of the answer.
-void RestoreEchoAndStop(int) {
-  int savedErrno = errno;
-  tcsetattr(STDIN_FILENO, TCSANOW, &echoingMode);
-  struct sigaction stop {};
-  struct sigaction handler {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  sigaction(SIGTSTP, &stop, &handler);
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-  kill(getpid(), SIGTSTP);
-  sigaction(SIGTSTP, &handler, nullptr);
-  if (silenced) tcsetattr(STDIN_FILENO, TCSANOW, &silentMode);
-  errno = savedErrno;
-}
-
-// Handlers for the time of one hidden read; the previous ones come back when it ends.
-class SignalGuard {
- public:
-  SignalGuard() {
-    Install(SIGTSTP, RestoreEchoAndStop, previous_[0]);
-    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-      Install(kEndingSignals[i], RestoreEchoAndExit, previous_[i + 1]);
-    }
-  }
-  ~SignalGuard() {
-    sigaction(SIGTSTP, &previous_[0], nullptr);
-    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-      sigaction(kEndingSignals[i], &previous_[i + 1], nullptr);
-    }
-  }
-  SignalGuard(const SignalGuard&) = delete;
-  SignalGuard& operator=(const SignalGuard&) = delete;
-
- private:
-  static void Install(int signal, void (*handler)(int), struct sigaction& previous) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    // Reading goes on after a stop and resume.
-    action.sa_flags = SA_RESTART;
-    sigaction(signal, &action, &previous);
-  }
-
-  struct sigaction previous_[1 + std::size(kEndingSignals)]{};
-};
-
-// Without echo; an interrupted or stopped process must not leave the user's terminal silent.
-// The question is written only once the terminal is silent and the handlers are in place, so
-// an interrupt the moment it shows still restores echo and ends with status 2.
-Expected<std::string> ReadHiddenFromTerminal(std::istream& in, const std::function<void()>& ask) {
-  termios mode{};
-  if (tcgetattr(STDIN_FILENO, &mode) != 0) {
-    ask();
-    return ReadLine(in);
-  }
-  echoingMode = mode;
-  silentMode = mode;
-  silentMode.c_lflag = (silentMode.c_lflag & ~static_cast<tcflag_t>(ECHO)) | ICANON | ISIG;
-  silentMode.c_iflag |= ICRNL;
-  SignalGuard guard;
-  silenced = 1;
-  tcsetattr(STDIN_FILENO, TCSANOW, &silentMode);
-  ask();
-  auto line = ReadLine(in);
-  silenced = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &mode);
-  return line;
-}
-
 Expected<std::string> AskLine(const PromptStreams& io, const std::string& text, bool hidden) {
   auto ask = [&] { io.out << text << PromptColor(">", io.outStream) << " " << std::flush; };
   if (hidden && io.inputIsTerminal) {
-    auto line = ReadHiddenFromTerminal(io.in, ask);
+    // The question shows only once the terminal is silent.
+    Expected<std::string> line = [&] {
+      platform::EchoOff echoOff;
+      ask();
+      return ReadLine(io.in);
+    }();
     io.out << "\n" << std::flush;
     return line;
   }

@@ -1,7 +1,5 @@
 #include "sdk/terminal/ui.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <iostream>
 #include <utility>
@@ -9,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "sdk/i18n/i18n.h"
+#include "sdk/platform/console.h"
 #include "sdk/terminal/color.h"
 #include "sdk/terminal/outcome.h"
 
@@ -108,10 +107,12 @@ terminal::Table UI::Table(std::vector<std::string> headers) {
 std::ostream& UI::Writer() { return out_; }
 
 UI NewStdUI() {
-  const bool inputIsTerminal = isatty(STDIN_FILENO) == 1;
-  const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
-  static const bool colorsDecided = [&] {
-    InitColorSwitch(outputIsTerminal, isatty(STDERR_FILENO) == 1);
+  using platform::StdStream;
+  const bool inputIsTerminal = platform::IsTerminal(StdStream::In);
+  const bool outputIsTerminal = platform::IsTerminal(StdStream::Out);
+  static const bool colorsDecided = [] {
+    InitColorSwitch(platform::RendersColors(StdStream::Out),
+                    platform::RendersColors(StdStream::Err));
     return true;
   }();
   (void)colorsDecided;

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "sdk/i18n/i18n.h"
+#include "sdk/platform/local_time.h"
 #include "sdk/terminal/color.h"
 
 namespace sdk::trace {
@@ -204,11 +205,10 @@ std::string HideValue(std::string_view text, std::string_view secret) {
 
 std::string FormatTime(std::chrono::system_clock::time_point at) {
   std::time_t t = std::chrono::system_clock::to_time_t(at);
-  std::tm local{};
-  localtime_r(&t, &local);
+  platform::LocalTime local = platform::ToLocalTime(t);
   char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
-  long offset = local.tm_gmtoff / 60;
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local.fields);
+  long offset = local.utcOffsetSeconds / 60;
   if (offset == 0) return std::string(stamp) + "Z";
   char sign = offset < 0 ? '-' : '+';
   offset = offset < 0 ? -offset : offset;
