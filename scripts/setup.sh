@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the build and test dependencies that are missing; quick when all are present.
 # `setup.sh fuzz` adds what the fuzz targets need (clang 19, whose C++20 support the code needs, and
-# its libFuzzer runtime).
+# its libFuzzer runtime); `setup.sh windows` what the Windows build needs: MinGW-w64 (posix
+# threads), its zlib, dpkg-source for the libraries built from Debian's sources, and Wine.
 set -euo pipefail
 packages=(g++ cmake ninja-build ccache pkg-config libcurl4-openssl-dev nlohmann-json3-dev
   libyaml-cpp-dev zlib1g-dev libfmt-dev libutf8proc-dev libgtest-dev libgmock-dev
   libcpp-httplib-dev libssl-dev openssl curl nghttp2-proxy tinyproxy tmux
   kubernetes-client dpkg-dev file)
 [ "${1:-}" = fuzz ] && packages+=(clang-19 libclang-rt-19-dev)
+[ "${1:-}" = windows ] && packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64)
 missing=()
 for p in "${packages[@]}"; do
   # Any kubectl serves the tests; some machine images ship one from another package.

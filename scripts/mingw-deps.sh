@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Builds the libraries orvel.exe links that Debian does not ship for MinGW-w64 (libcurl with
+# Schannel, yaml-cpp, utf8proc, fmt, simdjson, GoogleTest) from Debian's source packages, and
+# adds the header-only nlohmann JSON from the Linux package, into a prefix kept in the cache:
+# ~/.cache/orvel/mingw-KEY, KEY a hash of this script and the toolchain file, so a change to
+# either builds a new prefix and an unchanged one is reused at once. Prints the prefix.
+# The deb-src list and apt's indexes for it live in the cache too: the system's apt
+# configuration is not touched. Logs of a build are in the prefix's .work/ while it runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/orvel
+key=$(cat "$0" "$toolchain" | sha256sum | cut -c1-12)
+prefix=$cache/mingw-$key
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+mkdir -p "$cache"
+exec 9>"$cache/mingw.lock"
+flock 9  # another build of the same prefix (a second checkout, CI) waits for this one
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+started=$(date +%s)
+rm -rf "$prefix"
+work=$prefix/.work
+mkdir -p "$work/src" "$cache/apt/lists/partial" "$cache/apt/cache"
+log() { echo "mingw-deps: $*" >&2; }
+
+# Debian's sources of the release this machine runs, signed by the archive's key.
+release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+cat >"$cache/apt/sources.list" <<EOF
+deb-src [signed-by=$keyring] http://deb.debian.org/debian $release main
+deb-src [signed-by=$keyring] http://deb.debian.org/debian $release-updates main
+deb-src [signed-by=$keyring] http://deb.debian.org/debian-security $release-security main
+EOF
+apt_opts=(-o "Dir::Etc::SourceList=$cache/apt/sources.list" -o Dir::Etc::SourceParts=-
+  -o "Dir::State::Lists=$cache/apt/lists" -o "Dir::Cache=$cache/apt/cache")
+log "fetching sources"
+apt-get "${apt_opts[@]}" -qq update >"$work/apt.log" 2>&1
+(cd "$work/src" && apt-get "${apt_opts[@]}" -qq source curl yaml-cpp utf8proc fmtlib simdjson \
+  googletest >>"$work/apt.log" 2>&1)
+src() { find "$work/src" -maxdepth 1 -type d -name "$1-*" | head -1; }
+
+export CMAKE_BUILD_PARALLEL_LEVEL=4
+zlib=/usr/x86_64-w64-mingw32
+# Every library static and built as the executable is, so that it needs no DLL of its own.
+build() {
+  local name=$1 dir=$2
+  shift 2
+  log "building $name"
+  cmake -S "$dir" -B "$work/build-$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DORVEL_MINGW_PREFIX="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF "$@" >"$work/$name.log" 2>&1 &&
+    cmake --build "$work/build-$name" >>"$work/$name.log" 2>&1 &&
+    cmake --install "$work/build-$name" >>"$work/$name.log" 2>&1 ||
+    { tail -30 "$work/$name.log" >&2; exit 1; }
+}
+# HTTP and HTTPS alone, TLS and the certificate store from Windows; zlib's static archive, as
+# its import library would make the program need zlib1.dll.
+build curl "$(src curl)" -DHTTP_ONLY=ON -DBUILD_CURL_EXE=OFF -DCURL_USE_SCHANNEL=ON \
+  -DCURL_USE_OPENSSL=OFF -DCURL_ZLIB=ON -DZLIB_INCLUDE_DIR=$zlib/include \
+  -DZLIB_LIBRARY=$zlib/lib/libz.a -DCURL_USE_LIBSSH2=OFF -DUSE_NGHTTP2=OFF -DCURL_BROTLI=OFF \
+  -DCURL_ZSTD=OFF -DUSE_LIBIDN2=OFF -DENABLE_MANUAL=OFF
+build yaml-cpp "$(src yaml-cpp)" -DYAML_CPP_BUILD_TESTS=OFF -DYAML_CPP_BUILD_TOOLS=OFF \
+  -DYAML_CPP_BUILD_CONTRIB=OFF -DYAML_BUILD_SHARED_LIBS=OFF
+build utf8proc "$(src utf8proc)"
+build fmt "$(src fmtlib)" -DFMT_DOC=OFF -DFMT_TEST=OFF
+build simdjson "$(src simdjson)" -DSIMDJSON_DEVELOPER_MODE=OFF
+build googletest "$(src googletest)" -DCMAKE_CXX_STANDARD=20 -DBUILD_GMOCK=ON
+
+# nlohmann JSON is headers and a CMake package that finds them beside itself.
+log "adding nlohmann JSON"
+mkdir -p "$prefix/include" "$prefix/share/cmake"
+cp -r /usr/include/nlohmann "$prefix/include/"
+cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+
+rm -rf "$work"
+touch "$prefix/.complete"
+log "done in $(($(date +%s) - started)) s: $prefix"
+echo "$prefix"
