@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace testing_orvel {
 namespace fs = std::filesystem;
@@ -50,6 +51,11 @@ TempHome::TempHome() {
          {"HOXA_CONFIG_HOME", HostConfigDir().string()},
          {"TARNIX_HOME", TarnixDir().string()},
          {"LANG", "C"}};
+  // Windows finds the user's home this way (the launcher's drive Z: is the root here).
+  if (const char* launcher = std::getenv("ORVEL_TEST_LAUNCHER"); launcher && *launcher) {
+    env["HOMEDRIVE"] = "Z:";
+    env["HOMEPATH"] = (root_ / "home").string();
+  }
 }
 
 TempHome::~TempHome() {
@@ -267,9 +273,27 @@ ProcessResult RunKubectl(const TempHome& home, const std::vector<std::string>& a
   return RunInstalled("kubectl", "kubernetes-client", args, home.env);
 }
 
+namespace {
+
+// ORVEL_TEST_LAUNCHER (scripts/wine.sh, say) runs another build of the executable,
+// ORVEL_TEST_EXE, in place of this one: the program to start and the arguments before `args`.
+std::pair<std::string, std::vector<std::string>> OrvelCommand(
+    const std::vector<std::string>& args) {
+  const char* launcher = std::getenv("ORVEL_TEST_LAUNCHER");
+  const char* exe = std::getenv("ORVEL_TEST_EXE");
+  if (launcher == nullptr || *launcher == '\0') return {ORVEL_BINARY, args};
+  if (exe == nullptr || *exe == '\0') throw std::runtime_error("ORVEL_TEST_EXE is not set");
+  std::vector<std::string> all{exe};
+  all.insert(all.end(), args.begin(), args.end());
+  return {launcher, all};
+}
+
+}  // namespace
+
 ProcessResult RunOrvel(const TempHome& home, const std::vector<std::string>& args,
                        const std::string& input) {
-  return Run(ORVEL_BINARY, args, home.env, input);
+  auto [program, all] = OrvelCommand(args);
+  return Run(program, all, home.env, input);
 }
 
 pid_t StartOrvel(const TempHome& home, const std::vector<std::string>& args) {
@@ -278,12 +302,13 @@ pid_t StartOrvel(const TempHome& home, const std::vector<std::string>& args) {
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
   }
-  SpawnArrays arrays(ORVEL_BINARY, args, home.env);
+  auto [program, all] = OrvelCommand(args);
+  SpawnArrays arrays(program, all, home.env);
   pid_t pid = -1;
   int rc =
-      posix_spawn(&pid, ORVEL_BINARY, &actions, nullptr, arrays.argv.data(), arrays.envp.data());
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, arrays.argv.data(), arrays.envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " + std::string(ORVEL_BINARY));
+  if (rc != 0) throw std::runtime_error("cannot start " + program);
   return pid;
 }
 
