@@ -6,18 +6,14 @@
 #include "plugin/commands/config/cluster.h"
 #include "plugin/commands/config/cluster_config.h"
 #include "plugin/commands/config/entity_config.h"
-#include "plugin/commands/connectors/connector_config_vesk_sink.h"
-#include "plugin/commands/connectors/connector_config_vesk_source.h"
+#include "plugin/commands/connectors/connector_config_vesk.h"
 #include "plugin/commands/geo/geo_cluster.h"
 #include "plugin/commands/geo/geo_cluster_add.h"
 #include "plugin/commands/geo/geo_cluster_apikey.h"
 #include "plugin/commands/geo/geo_cluster_remove.h"
 #include "plugin/commands/geo/geo_clusters.h"
+#include "plugin/commands/geo/geo_replicator_change.h"
 #include "plugin/commands/geo/geo_replicator_create.h"
-#include "plugin/commands/geo/geo_replicator_delete.h"
-#include "plugin/commands/geo/geo_replicator_pause.h"
-#include "plugin/commands/geo/geo_replicator_restart.h"
-#include "plugin/commands/geo/geo_replicator_resume.h"
 #include "plugin/commands/groups/group.h"
 #include "plugin/commands/groups/group_delete.h"
 #include "plugin/commands/groups/group_reset.h"
@@ -67,10 +63,11 @@ std::span<const CommandRow> CommandTable() {
       {GetGeoClusterRemoveCommand, Bind<GeoClusterRemove>},
       {GetGeoClusterApikeyCommand, Bind<GeoClusterApikey>},
       {GetGeoReplicatorCreateCommand, Bind<GeoReplicatorCreate>},
-      {GetGeoReplicatorRestartCommand, Bind<GeoReplicatorRestart>},
-      {GetGeoReplicatorPauseCommand, Bind<GeoReplicatorPause>},
-      {GetGeoReplicatorResumeCommand, Bind<GeoReplicatorResume>},
-      {GetGeoReplicatorDeleteCommand, Bind<GeoReplicatorDelete>},
+      {GetReplicatorChangeCommand<kReplicatorRestart>,
+       Bind<GeoReplicatorChange<kReplicatorRestart>>},
+      {GetReplicatorChangeCommand<kReplicatorPause>, Bind<GeoReplicatorChange<kReplicatorPause>>},
+      {GetReplicatorChangeCommand<kReplicatorResume>, Bind<GeoReplicatorChange<kReplicatorResume>>},
+      {GetReplicatorChangeCommand<kReplicatorDelete>, Bind<GeoReplicatorChange<kReplicatorDelete>>},
       {GetIamAddReleaseToTeamCommand, Bind<IamAddReleaseToTeam>},
       {GetIamServiceIdsCommand, Bind<IamServiceIds>},
       {GetIamServiceIdCommand, Bind<IamServiceId>},
@@ -80,8 +77,8 @@ std::span<const CommandRow> CommandTable() {
       {GetSchemaRemoveCommand, Bind<SchemaRemove>},
       {GetSchemaVerifyCommand, Bind<SchemaVerify>},
       {GetCertificatesCommand, Bind<Certificates>},
-      {GetConnectorConfigVeskSinkCommand, Bind<ConnectorConfigVeskSink>},
-      {GetConnectorConfigVeskSourceCommand, Bind<ConnectorConfigVeskSource>},
+      {GetVeskConnectorCommand<kVeskSink>, Bind<ConnectorConfigVesk<kVeskSink>>},
+      {GetVeskConnectorCommand<kVeskSource>, Bind<ConnectorConfigVesk<kVeskSource>>},
   };
   return table;
 }

@@ -1,11 +1,11 @@
 #include "plugin/commands/geo/geo_replicator_create.h"
 
-#include <cctype>
 #include <string>
 
 #include "plugin/commands/definition.h"
 #include "plugin/commands/geo/geo_steps.h"
 #include "plugin/commands/skeleton.h"
+#include "sdk/text/text.h"
 
 namespace orvel {
 
@@ -27,8 +27,8 @@ sdk::cli::Command GetGeoReplicatorCreateCommand(std::string_view ns, std::string
 namespace {
 
 // "earliest" or "latest" in any letter case; empty leaves the server's default (earliest).
-bool knownOffsetMode(std::string mode) {
-  for (char& c : mode) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+bool knownOffsetMode(const std::string& offset) {
+  const std::string mode = sdk::text::Lower(offset);
   return mode.empty() || mode == "earliest" || mode == "latest";
 }
 

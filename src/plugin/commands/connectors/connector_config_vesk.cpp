@@ -1,0 +1,95 @@
+#include "plugin/commands/connectors/connector_config_vesk.h"
+
+#include <string>
+#include <vector>
+
+#include "plugin/commands/connectors/vesk_config.h"
+#include "plugin/commands/definition.h"
+
+namespace orvel {
+
+const VeskConnector kVeskSink{
+    "connector-config-vesk-sink",
+    "CONNECTOR_CONFIG_VESK_SINK_DESCRIPTION",
+    "CONNECTOR_CONFIG_VESK_SINK_USAGE",
+    {"max-tasks", "CONNECTOR_VESK_MAX_TASKS"},
+    {"topics", "CONNECTOR_VESK_TOPICS"},
+    "vesk-message-builder",
+    {{"time-to-live", "CONNECTOR_VESK_TIME_TO_LIVE"}, {"persistent", "CONNECTOR_VESK_PERSISTENT"}},
+    [](models::VeskConnectorConfigRequest& request, const config::Config& config) {
+      request.Topics = config.Topics;
+      request.VeskMessageBuilder = config.VeskMessageBuilder;
+      request.TimeToLive = config.TimeToLive;
+      request.Persistent = config.Persistent;
+      return std::string_view(request.Topics.empty() ? "CONNECTOR_VESK_TOPICS_NOT_SPECIFIED" : "");
+    },
+    &api::APIClient::CreateVeskSinkConfig,
+};
+
+const VeskConnector kVeskSource{
+    "connector-config-vesk-source",
+    "CONNECTOR_CONFIG_VESK_SOURCE_DESCRIPTION",
+    "CONNECTOR_CONFIG_VESK_SOURCE_USAGE",
+    {"max-tasks", "CONNECTOR_MAX_TASKS"},
+    {"topic", "CONNECTOR_TOPICS"},
+    "vesk-record-builder",
+    {{"record-key-header", "CONNECTOR_RECORD_KEY_HEADER"}, {}},
+    [](models::VeskConnectorConfigRequest& request, const config::Config& config) {
+      request.Topic = config.Topic;
+      request.VeskRecordBuilder = config.VeskRecordBuilder;
+      request.RecordKeyHeader = config.RecordKeyHeader;
+      return std::string_view(request.Topic.empty() ? "CONNECTOR_TOPIC_NOT_SPECIFIED" : "");
+    },
+    &api::APIClient::CreateVeskSourceConfig,
+};
+
+sdk::cli::Command VeskConnectorCommand(const VeskConnector& connector, std::string_view ns,
+                                       std::string_view cliName) {
+  sdk::cli::Command command = NewCommand(std::string(connector.name), ns, cliName,
+                                         connector.descriptionId, connector.usageId);
+  auto text = [](const TextFlagName& flag) {
+    return TextFlag(std::string(flag.name), flag.usageId);
+  };
+  command.flags = {
+      text(connector.maxTasks),
+      text(connector.topics),
+      TextFlag("vesk-queue-manager", "CONNECTOR_VESK_QUEUE_MANAGER"),
+      TextFlag("vesk-connection-mode", "CONNECTOR_VESK_CONNECTION_MODE"),
+      TextFlag("vesk-connection-name-list", "CONNECTOR_VESK_CONNECTION_NAME"),
+      TextFlag("vesk-channel", "CONNECTOR_VESK_CHANNEL"),
+      TextFlag("vesk-queue", "CONNECTOR_VESK_QUEUE"),
+      TextFlag(std::string(connector.builderFlag), "CONNECTOR_VESK_BUILDER_TYPE"),
+      TextFlag("key-converter", "CONNECTOR_VESK_KEY_CONVERTER"),
+      TextFlag("value-converter", "CONNECTOR_VESK_VALUE_CONVERTER"),
+      TextFlag("message-body-jms", "CONNECTOR_VESK_MESSAGE_BODY"),
+  };
+  for (const TextFlagName& own : connector.own) {
+    if (!own.name.empty()) command.flags.push_back(text(own));
+  }
+  for (sdk::cli::Flag flag : {
+           TextFlag("ssl-cipher-suite", "CONNECTOR_VESK_SSL_CIPHER_SUITE"),
+           TextFlag("ssl-peer-name", "CONNECTOR_VESK_SSL_PEER_NAME"),
+           SwitchFlag("json", "CONNECTOR_VESK_JSON_FLAG"),
+           TextFlag("file", "CONNECTOR_VESK_FILE_FLAG"),
+           SwitchFlag("force", "CONNECTOR_ARG_OVERWRITE"),
+           TraceFlag(),
+       }) {
+    command.flags.push_back(std::move(flag));
+  }
+  command.privateOnly = true;
+  return command;
+}
+
+void GenerateVeskConfig(sdk::terminal::UI& ui, api::APIClient& api,
+                        const sdk::cli::CommandLine& cli, const config::Config& config,
+                        const VeskConnector& connector) {
+  SetUpConnectorTrace(cli, config);
+  models::VeskConnectorConfigRequest request = CommonVeskRequest(config);
+  const std::string_view topicsMissing = connector.fill(request, config);
+  std::vector<std::string> missing = request.ValidateCommonVeskConnectorDetails();
+  if (!topicsMissing.empty()) missing.emplace_back(topicsMissing);
+  if (!ReadyToSend(ui, config.MaxTasks, missing)) return;
+  DeliverVeskConfig(ui, config, (api.*connector.generate)(request));
+}
+
+}  // namespace orvel

@@ -1,0 +1,34 @@
+#include "plugin/commands/geo/geo_replicator_change.h"
+
+#include <string>
+
+#include "plugin/commands/definition.h"
+#include "plugin/commands/geo/geo_steps.h"
+#include "plugin/commands/skeleton.h"
+
+namespace orvel {
+sdk::cli::Command ReplicatorChangeCommand(const ReplicatorChange& change, std::string_view ns,
+                                          std::string_view cliName) {
+  sdk::cli::Command command =
+      NewCommand(std::string(change.name), ns, cliName, change.descriptionId, change.usageId);
+  command.flags = {
+      TextFlag("destination, d", change.destinationId),
+      TextFlag("name, n", change.nameId),
+  };
+  command.privateOnly = true;
+  return command;
+}
+
+void ChangeReplicator(sdk::terminal::UI& ui, api::APIClient& api, const config::Config& config,
+                      const ReplicatorChange& change) {
+  if (!GeoReplicatorGiven(ui, config)) return;
+  const std::string& destination = config.Destination;
+  const std::string& name = config.Name;
+  ShowDone(ui,
+           change.status.empty()
+               ? api.DeleteGeoReplicator(destination, name)
+               : api.UpdateGeoReplicatorStatus(destination, name, std::string(change.status)),
+           T(change.successId));
+}
+
+}  // namespace orvel
