@@ -1,10 +1,9 @@
 // Certificate download of the admin API client.
-#include <algorithm>
-#include <cctype>
 
 #include "plugin/api/client.h"
 #include "plugin/api/common/result.h"
 #include "plugin/ovlog/ovlog.h"
+#include "sdk/text/text.h"
 
 namespace orvel::api {
 namespace {
@@ -14,11 +13,9 @@ std::string getCertificatesEndpoint(const std::string& endpoint) {
 }
 
 // A key store is binary; PEM is text. Either way the service may answer with a JSON error.
-std::string acceptFor(std::string format) {
-  std::transform(format.begin(), format.end(), format.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return format == "jks" ? "application/octet-stream,application/json"
-                         : "text/plain,application/json";
+std::string acceptFor(const std::string& format) {
+  return sdk::text::Lower(format) == "jks" ? "application/octet-stream,application/json"
+                                           : "text/plain,application/json";
 }
 
 }  // namespace

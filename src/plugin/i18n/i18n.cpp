@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "sdk/configuration/config_helpers.h"
+#include "sdk/text/text.h"
 
 namespace orvel {
 namespace {
@@ -12,12 +13,6 @@ namespace {
 std::optional<sdk::i18n::Catalog>& Current() {
   static std::optional<sdk::i18n::Catalog> catalog;
   return catalog;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 }  // namespace
@@ -47,16 +42,16 @@ std::string ChooseCatalog(std::string_view hostLocale, std::string_view osLocale
   // A host locale that names no catalog counts as unset: the OS locale decides instead.
   std::string detected(osLocale);
   if (auto dash = detected.find('-'); dash != std::string::npos) detected[dash] = '_';
-  detected = Lower(detected);
+  detected = sdk::text::Lower(detected);
   for (std::string_view name : sdk::i18n::kCatalogNames) {
-    if (Lower(name) == detected) return std::string(name);
+    if (sdk::text::Lower(name) == detected) return std::string(name);
   }
   if (detected == "zh_cn" || detected == "zh_sg") return "zh_Hans";
   if (detected == "zh_hk" || detected == "zh_tw") return "zh_Hant";
   if (detected.size() == 2 && std::isalpha(static_cast<unsigned char>(detected[0])) &&
       std::isalpha(static_cast<unsigned char>(detected[1]))) {
     for (std::string_view name : sdk::i18n::kCatalogNames) {
-      if (Lower(name.substr(0, 2)) == detected) return std::string(name);
+      if (sdk::text::Lower(name.substr(0, 2)) == detected) return std::string(name);
     }
   }
   return "en_US";

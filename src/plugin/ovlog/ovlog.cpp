@@ -15,6 +15,7 @@
 
 #include "sdk/configuration/config_helpers.h"
 #include "sdk/platform/local_time.h"
+#include "sdk/text/text.h"
 
 namespace orvel::ovlog {
 namespace {
@@ -36,13 +37,6 @@ struct State {
 State& S() {
   static State state;
   return state;
-}
-
-bool EqualFold(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) ==
-                  std::toupper(static_cast<unsigned char>(y));
-         });
 }
 
 [[noreturn]] void Die(State& s) {
@@ -108,7 +102,7 @@ sdk::Status SetSeverity(std::string_view name) {
   State& s = S();
   std::lock_guard lock(s.mu);
   for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (EqualFold(name, kNames[i])) {
+    if (sdk::text::EqualFold(name, kNames[i])) {
       s.threshold = static_cast<int>(i);
       return std::nullopt;
     }
@@ -166,7 +160,7 @@ void Flush() {
 void ConfigureTrace(std::string_view command, std::string_view trace,
                     const std::vector<TraceFlag>& flags, sdk::trace::Printer* tracePrinter) {
   bool hostTrace = !sdk::configuration::FirstEnv({"TARNIX_TRACE"}).empty();
-  if (!EqualFold(trace, "off")) {
+  if (!sdk::text::EqualFold(trace, "off")) {
     (void)SetSeverity(trace);  // an unknown level keeps the current threshold
   } else {
     (void)SetSeverity(hostTrace ? "info" : "off");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "sdk/text/text.h"
+
 namespace sdk::i18n {
 namespace {
 
@@ -17,9 +19,8 @@ std::optional<Catalog>& Current() {
 
 // Catalog names and locales compared as lower-case tags with "-" between the parts.
 std::string Tag(std::string_view name) {
-  std::string tag(name);
-  for (char& c : tag)
-    c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string tag = text::Lower(name);
+  std::replace(tag.begin(), tag.end(), '_', '-');
   return tag;
 }
 

@@ -11,17 +11,12 @@
 
 #include "sdk/configuration/config_helpers.h"
 #include "sdk/http/curl.h"
+#include "sdk/text/text.h"
 
 namespace sdk::rest {
 namespace {
 
 using Clock = std::chrono::system_clock;
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
 
 bool HasValue(const Header& header, std::string_view name) {
   auto it = header.find(name);
@@ -79,14 +74,15 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   Response& r = static_cast<Exchange*>(user)->response;
-  std::string_view line = Trim(std::string_view(data, size * count));
+  std::string_view line = text::Trim(std::string_view(data, size * count));
   if (line.starts_with("HTTP/")) {
     r.header.clear();
     std::size_t blank = line.find(' ');
-    r.status = blank == std::string_view::npos ? "" : std::string(Trim(line.substr(blank)));
+    r.status = blank == std::string_view::npos ? "" : std::string(text::Trim(line.substr(blank)));
     r.statusCode = std::atoi(r.status.c_str());
   } else if (std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-    r.header[std::string(Trim(line.substr(0, colon)))].emplace_back(Trim(line.substr(colon + 1)));
+    r.header[std::string(text::Trim(line.substr(0, colon)))].emplace_back(
+        text::Trim(line.substr(colon + 1)));
   }
   return size * count;
 }
@@ -116,10 +112,7 @@ int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
 // curl takes plain-HTTP proxies only from lower-case http_proxy; the upper-case form is
 // honoured here as well, as users of the host family set it.
 std::string UpperCaseHTTPProxy(std::string_view url) {
-  if (url.size() < 7 || !std::equal(url.begin(), url.begin() + 7, "http://",
-                                    [](char a, char b) { return std::tolower(a) == b; })) {
-    return "";
-  }
+  if (!text::EqualFold(url.substr(0, 7), "http://")) return "";
   if (!configuration::EnvValue("http_proxy").empty()) return "";
   return configuration::EnvValue("HTTP_PROXY");
 }

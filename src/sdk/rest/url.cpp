@@ -3,6 +3,8 @@
 #include <cctype>
 #include <optional>
 
+#include "sdk/text/text.h"
+
 namespace sdk::rest {
 namespace {
 
@@ -53,18 +55,6 @@ std::optional<std::string> Unescape(std::string_view s, bool plusAsBlank) {
   return out;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // Parses `<uri>; name=value; name="quoted"` from `s` at `i`; returns the URI and fills `rels`.
 // On a malformed link `i` moves past the next comma and nothing is returned.
 std::optional<std::string> NextLink(std::string_view s, std::size_t& i,
@@ -82,13 +72,13 @@ std::optional<std::string> NextLink(std::string_view s, std::size_t& i,
   if (i >= s.size() || s[i] != '<') return fail();
   std::size_t close = s.find('>', i);
   if (close == std::string_view::npos) return fail();
-  std::string uri(Trim(s.substr(i + 1, close - i - 1)));
+  std::string uri(text::Trim(s.substr(i + 1, close - i - 1)));
   i = close + 1;
   for (skipBlanks(); i < s.size() && s[i] == ';'; skipBlanks()) {
     ++i;
     std::size_t nameEnd = s.find_first_of("=;,", i);
     if (nameEnd == std::string_view::npos) nameEnd = s.size();
-    std::string name = Lower(Trim(s.substr(i, nameEnd - i)));
+    std::string name = text::Lower(text::Trim(s.substr(i, nameEnd - i)));
     i = nameEnd;
     std::string value;
     if (i < s.size() && s[i] == '=') {
@@ -104,17 +94,17 @@ std::optional<std::string> NextLink(std::string_view s, std::size_t& i,
       } else {
         std::size_t end = s.find_first_of(";,", i);
         if (end == std::string_view::npos) end = s.size();
-        value = Trim(s.substr(i, end - i));
+        value = text::Trim(s.substr(i, end - i));
         i = end;
       }
     }
     if (name == "rel") {
       std::string_view rest = value;
-      while (!(rest = Trim(rest)).empty()) {
+      while (!(rest = text::Trim(rest)).empty()) {
         std::size_t blank = 0;
         while (blank < rest.size() && !std::isspace(static_cast<unsigned char>(rest[blank])))
           ++blank;
-        rels.push_back(Lower(rest.substr(0, blank)));
+        rels.push_back(text::Lower(rest.substr(0, blank)));
         rest.remove_prefix(blank);
       }
     }

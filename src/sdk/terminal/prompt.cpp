@@ -16,6 +16,7 @@
 #include "sdk/i18n/i18n.h"
 #include "sdk/platform/console.h"
 #include "sdk/terminal/color.h"
+#include "sdk/text/text.h"
 
 namespace sdk::terminal {
 namespace {
@@ -105,9 +106,7 @@ bool ParseWhole(std::string_view s, T& out) {
 }
 
 Verdict Convert(const std::string& answer, bool& dest) {
-  std::string lower = answer;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = sdk::text::Lower(answer);
   if (lower == "y" || lower == "yes") {
     dest = true;
   } else if (lower == "n" || lower == "no") {

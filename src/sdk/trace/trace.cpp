@@ -15,15 +15,10 @@
 #include "sdk/i18n/i18n.h"
 #include "sdk/platform/local_time.h"
 #include "sdk/terminal/color.h"
+#include "sdk/text/text.h"
 
 namespace sdk::trace {
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -31,7 +26,7 @@ bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; 
 // case (HTTP/2 dumps spell header names in lower case), or 0.
 std::size_t SecretHeaderPrefix(std::string_view name) {
   for (std::string_view prefix : {"authorization", "proxy-authorization", "x-auth"}) {
-    if (name.size() >= prefix.size() && Lower(name.substr(0, prefix.size())) == prefix) {
+    if (name.size() >= prefix.size() && text::Lower(name.substr(0, prefix.size())) == prefix) {
       return prefix.size();
     }
   }
@@ -69,7 +64,7 @@ constexpr std::array<std::string_view, 4> kQueryWords = {"password", "token", "a
 
 // "...token=value&" loses the value, up to the next "&" or the end of the dump.
 std::string MaskQueryValues(std::string_view text) {
-  std::string lower = Lower(text);
+  std::string lower = text::Lower(text);
   std::string out;
   std::size_t copied = 0;
   for (std::size_t eq = lower.find('='); eq != std::string::npos; eq = lower.find('=', eq + 1)) {
@@ -93,7 +88,7 @@ constexpr std::array<std::string_view, 4> kJSONWords = {"password", "token", "ap
 // "refresh_token" and "apiKey" are secrets; "token_type" is not: the word must not be
 // followed by a further underscore-joined part.
 bool IsSecretName(std::string_view name) {
-  std::string lower = Lower(name);
+  std::string lower = text::Lower(name);
   for (std::string_view w : kJSONWords) {
     for (std::size_t p = lower.find(w); p != std::string::npos; p = lower.find(w, p + 1)) {
       if (lower.find('_', p + w.size()) == std::string::npos) return true;
@@ -150,7 +145,7 @@ std::string MaskJSONMembers(std::string_view text) {
 }
 
 bool IsMultipart(std::string_view head) {
-  std::string lower = Lower(head);
+  std::string lower = text::Lower(head);
   for (std::size_t pos = 0; pos < lower.size();) {
     std::size_t eol = lower.find('\n', pos);
     std::string_view line = std::string_view(lower).substr(pos, eol - pos);
@@ -218,7 +213,7 @@ std::string FormatTime(std::chrono::system_clock::time_point at) {
 Printer::Printer(std::ostream& out) : out_(&out) {}
 
 std::unique_ptr<Printer> Printer::ForSetting(std::string_view setting, std::ostream& errorStream) {
-  std::string lower = Lower(setting);
+  std::string lower = text::Lower(setting);
   if (lower.empty() || lower == "false") return nullptr;
   if (lower == "true") return std::make_unique<Printer>(errorStream);
   std::string path(setting);

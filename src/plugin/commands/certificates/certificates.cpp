@@ -1,7 +1,5 @@
 #include "plugin/commands/certificates/certificates.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "plugin/commands/certificates/output_file.h"
@@ -10,17 +8,12 @@
 #include "plugin/commands/utils/trace.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/ovlog/ovlog.h"
+#include "sdk/text/text.h"
 
 namespace orvel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string lowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 }  // namespace
 
@@ -127,13 +120,13 @@ bool Certificates::overwriteConfirmed(const fs::path& path) {
   const Params file = {{"Filename", path.string()}};
   sdk::terminal::PromptOptions options{
       .Required = true, .ValidateFunc = [](const std::string& answer) -> sdk::Status {
-        const std::string a = lowerCase(answer);
+        const std::string a = sdk::text::Lower(answer);
         if (a == "y" || a == "n") return std::nullopt;
         return sdk::Error{T("CERTS_PROMPT_RESPONSE_ERROR")};
       }};
   std::string answer;
   auto err = ui_.Prompt(T("CERTS_OVERWRITE_PROMPT", file), options).Resolve(answer);
-  if (!err && lowerCase(answer) == "y") return true;
+  if (!err && sdk::text::Lower(answer) == "y") return true;
   ui_.Failed(T("CERTS_CANCEL_COMMAND", file));
   return false;
 }

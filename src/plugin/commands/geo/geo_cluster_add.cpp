@@ -8,6 +8,7 @@
 #include "plugin/commands/definition.h"
 #include "plugin/commands/geo/geo_steps.h"
 #include "plugin/commands/skeleton.h"
+#include "sdk/text/text.h"
 #include "sdk/trace/trace.h"
 
 namespace orvel {
@@ -76,8 +77,7 @@ bool isHTTPAddress(std::string_view url) {
   }
   std::size_t colon = url.find(':');
   if (colon == std::string_view::npos) return false;
-  std::string scheme(url.substr(0, colon));
-  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string scheme = sdk::text::Lower(url.substr(0, colon));
   if (scheme != "http" && scheme != "https") return false;
   std::string_view rest = url.substr(colon + 1);
   rest = rest.substr(0, rest.find('?'));

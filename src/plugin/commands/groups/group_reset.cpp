@@ -8,6 +8,7 @@
 
 #include "plugin/commands/definition.h"
 #include "plugin/commands/skeleton.h"
+#include "sdk/text/text.h"
 
 namespace orvel {
 namespace {
@@ -57,12 +58,6 @@ bool isDateTime(std::string_view s) {
   int offsetHours, offsetMinutes;
   return (literal(s, '+') || literal(s, '-')) && number(s, 2, 0, 23, offsetHours) &&
          literal(s, ':') && number(s, 2, 0, 59, offsetMinutes) && s.empty();
-}
-
-std::string lowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 // The new offsets, under a warning when they were not committed.
@@ -116,7 +111,7 @@ std::optional<std::string> GroupReset::validMode(const sdk::cli::CommandLine& cl
   };
   const bool oneTopic = !config_.Topic.empty();
   if (oneTopic == config_.AllTopics) return fail(T("GROUP_RESET_ARG_TOPICS_WARNING"));
-  std::string mode = lowerCase(config_.Mode);
+  std::string mode = sdk::text::Lower(config_.Mode);
   if (mode.empty()) return fail(T("GROUP_RESET_ARG_MODE_REQUIRED"));
   if (mode != "earliest" && mode != "latest" && mode != "datetime") {
     return fail(sdk::terminal::FormatMessage(T("GROUP_RESET_ARG_UNKNOWN_MODE"), config_.Mode));

@@ -1,13 +1,12 @@
 #include "plugin/commands/iam/iam_service_id_create.h"
 
-#include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "plugin/commands/definition.h"
 #include "plugin/commands/iam/release.h"
 #include "plugin/commands/skeleton.h"
 #include "plugin/i18n/i18n.h"
+#include "sdk/text/text.h"
 
 namespace orvel {
 namespace {
@@ -18,12 +17,6 @@ struct Grant {
   std::string resource;
   const char* doneId;
 };
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 }  // namespace
 
@@ -48,7 +41,7 @@ void IamServiceIdCreate::Run(const sdk::cli::CommandLine& cli) {
   if (!release) return;
   auto name = RequireSubject(ui_, cli, config_.Name, T("SERVICE_ID_NAME_REQUIRED"));
   if (!name) return;
-  const std::string role = lower(config_.Role);
+  const std::string role = sdk::text::Lower(config_.Role);
   if (role.empty()) return ui_.FailedUsage(T("IAM-SERVICE-ID-CREATE_ARG_ROLE_REQUIRED"));
   if (api::RoleCRN(role).empty()) {
     return ui_.FailedUsage(T("IAM-SERVICE-ID-CREATE_ARG_UNKNOWN_ROLE"), config_.Role);
