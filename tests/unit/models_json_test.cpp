@@ -9,6 +9,7 @@
 #include "plugin/models/common.h"
 #include "plugin/models/groups.h"
 #include "plugin/models/topics.h"
+#include "sdk/json/json.h"
 #include "sdk/json/record.h"
 
 namespace {
@@ -38,6 +39,33 @@ TEST(RecordJSON, EscapesMarkupCharacters) {
   models::ConfigUpdateDetail c;
   c.Name = "a<b>&c";
   EXPECT_EQ(Encode((c)), R"({"name":"a\u003cb\u003e\u0026c"})");
+}
+
+// Records and the handshake (written text by text) share one string writer; each case is
+// checked through both, and as a key.
+TEST(RecordJSON, StringEscapes) {
+  const struct {
+    std::string text;
+    std::string json;
+  } cases[] = {
+      {"plain", R"("plain")"},
+      {"q\"b\\s/", R"("q\"b\\s/")"},
+      {"\b\f\n\r\t\x01\x1f\x7f", R"("\b\f\n\r\t\u0001\u001f)"
+                                 "\x7f\""},
+      {"<a>&", R"("\u003ca\u003e\u0026")"},
+      {"\xe6\x97\xa5 \xc3\xa9 \xf0\x9f\x98\x80", "\"\xe6\x97\xa5 \xc3\xa9 \xf0\x9f\x98\x80\""},
+      {"bad \xff <", "\"bad \xef\xbf\xbd \\u003c\""},
+      {"cut \xe2\x82", "\"cut \xef\xbf\xbd\""},
+  };
+  for (const auto& c : cases) {
+    std::string appended;
+    sdk::json::AppendString(appended, c.text);
+    EXPECT_EQ(appended, c.json) << c.text;
+    models::ConfigUpdateDetail record;
+    record.Name = c.text;
+    EXPECT_EQ(Encode(record), "{\"name\":" + c.json + "}") << c.text;
+    EXPECT_EQ(Encode(std::map<std::string, int>{{c.text, 1}}), "{" + c.json + ":1}") << c.text;
+  }
 }
 
 TEST(RecordJSON, DecodeMatchesKeysWithoutCaseAndIgnoresUnknown) {

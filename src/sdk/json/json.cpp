@@ -1,6 +1,7 @@
 #include "sdk/json/json.h"
 
 #include <cctype>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -40,10 +41,14 @@ bool IsUTF8(std::string_view text) {
 }
 
 void AppendString(std::string& out, std::string_view text) {
-  // Text that is not UTF-8 is rare: the encoder's own replacement rules handle it.
+  // Text that is not UTF-8 is rare: the library's replacement rules make it so (invalid
+  // bytes become U+FFFD), then it is escaped as any other text.
   if (!IsUTF8(text)) {
-    out += EncodeJSON(nlohmann::ordered_json(std::string(text)));
-    return;
+    const std::string replaced =
+        nlohmann::ordered_json(std::string(text))
+            .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    const nlohmann::ordered_json valid = nlohmann::ordered_json::parse(replaced);
+    return AppendString(out, valid.get_ref<const std::string&>());
   }
   out += '"';
   auto plain = [](unsigned char c) {
@@ -93,21 +98,39 @@ void AppendString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-std::string EncodeJSON(const nlohmann::ordered_json& value) {
-  // Invalid UTF-8 in a text becomes U+FFFD rather than failing the whole request.
-  std::string text = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  // These three characters only ever occur inside strings in JSON text.
-  std::size_t special = text.find_first_of("<>&");
-  if (special == std::string::npos) return text;
-  std::string out;
-  out.reserve(text.size() + 16);
-  std::size_t done = 0;
-  for (; special != std::string::npos; special = text.find_first_of("<>&", done)) {
-    out.append(text, done, special - done);
-    out += text[special] == '<' ? "\\u003c" : text[special] == '>' ? "\\u003e" : "\\u0026";
-    done = special + 1;
+namespace {
+
+void Append(std::string& out, const nlohmann::ordered_json& value) {
+  if (value.is_string()) return AppendString(out, value.get_ref<const std::string&>());
+  if (value.is_object()) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, item] : value.items()) {
+      if (!std::exchange(first, false)) out += ',';
+      AppendString(out, key);
+      out += ':';
+      Append(out, item);
+    }
+    out += '}';
+    return;
   }
-  out.append(text, done);
+  if (value.is_array()) {
+    out += '[';
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if (i > 0) out += ',';
+      Append(out, value[i]);
+    }
+    out += ']';
+    return;
+  }
+  out += value.dump();  // a number, true, false or null
+}
+
+}  // namespace
+
+std::string EncodeJSON(const nlohmann::ordered_json& value) {
+  std::string out;
+  Append(out, value);
   return out;
 }
 

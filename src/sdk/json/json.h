@@ -15,8 +15,9 @@ namespace sdk::json {
 // text can sit inside HTML unchanged.
 std::string EncodeJSON(const nlohmann::ordered_json& value);
 
-// Appends `text` as a JSON string, escaped exactly as EncodeJSON escapes it, for records
-// written field by field.
+// Appends `text` as a JSON string: the escapes of a standard encoder plus "<", ">" and "&"
+// as above; bytes that are not UTF-8 become U+FFFD. Every JSON text written, EncodeJSON's and
+// that of records written field by field, has its strings from here.
 void AppendString(std::string& out, std::string_view text);
 
 // Well-formed UTF-8: no stray continuation bytes, cut or overlong sequences, surrogates, or
