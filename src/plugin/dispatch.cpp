@@ -47,11 +47,6 @@ bool LoadPrivateConfiguration(sdk::terminal::UI& ui) {
   return true;
 }
 
-int NotBuilt(sdk::terminal::UI& ui, sdk::plugin::PluginContext&, const sdk::cli::CommandLine& cli) {
-  ui.Failed(T("COMMAND_NOT_BUILT", {{"Command", cli.command().name}}));
-  return 1;
-}
-
 void CleanUp() {
   ovlog::Flush();
   api::CloseTrace();

@@ -54,8 +54,4 @@ int Bind(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
 // Loads the private platform configuration; false after reporting why it could not be.
 bool LoadPrivateConfiguration(sdk::terminal::UI& ui);
 
-// The implementation of a command whose behaviour is not built yet: it says so and fails.
-int NotBuilt(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
-             const sdk::cli::CommandLine& cli);
-
 }  // namespace orvel

@@ -34,6 +34,4 @@ fs::path ConfigDir() {
   return home / ".verdane";
 }
 
-fs::path ConfigFilePath() { return ConfigDir() / "config.json"; }
-
 }  // namespace sdk::configuration

@@ -34,7 +34,4 @@ std::filesystem::path HomeDir();
 // HOXA_CONFIG_HOME; else ".hoxa" in the home directory when it exists; else ".verdane" there.
 std::filesystem::path ConfigDir();
 
-// "config.json" in the host configuration directory.
-std::filesystem::path ConfigFilePath();
-
 }  // namespace sdk::configuration

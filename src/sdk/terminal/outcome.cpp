@@ -3,6 +3,8 @@
 namespace sdk::terminal {
 namespace {
 
+enum class Outcome { Ran, Failed, UsageError };
+
 Outcome reported = Outcome::Ran;
 
 }  // namespace
@@ -13,8 +15,6 @@ void ReportFailure() {
 }
 
 void ReportUsageError() { reported = Outcome::UsageError; }
-
-Outcome ReportedOutcome() { return reported; }
 
 int StrictExitStatus(int status) {
   if (status != 0) return status;

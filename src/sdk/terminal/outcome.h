@@ -4,11 +4,8 @@
 
 namespace sdk::terminal {
 
-enum class Outcome { Ran, Failed, UsageError };
-
 void ReportFailure();     // "FAILED" was printed
 void ReportUsageError();  // the command line was refused
-Outcome ReportedOutcome();
 
 // The status of a run that asked for strict statuses: a run that would end with 0 ends with 2
 // after a usage error and with 1 after a printed failure; every other status stays.
