@@ -74,6 +74,7 @@ TEST_F(UITest, TableLayout) {
     std::vector<std::string> headers;
     std::vector<std::vector<std::string>> rows;
     std::string want;
+    bool own = false;  // rows of the command's own text (AddOwn), else a server's (Add)
   };
   const Case cases[] = {
       {"two columns", false, {"Name", "Value"}, {{"a", "b"}}, "Name   Value   \na      b   \n"},
@@ -96,7 +97,13 @@ TEST_F(UITest, TableLayout) {
        false,
        {"N", "V"},
        {{"\x1b[31mab\x1b[0m", "x"}},
-       "N    V   \n\x1b[31mab\x1b[0m   x   \n"},
+       "N    V   \n\x1b[31mab\x1b[0m   x   \n",
+       true},
+      {"a server's controls are shown escaped",
+       false,
+       {"N", "V"},
+       {{"\x1b[31mab\x7f", "x"}},
+       "N                V   \n\\x1b[31mab\\x7f   x   \n"},
       {"short row", false, {"A", "B"}, {{"x"}}, "A   B   \nx   \n"},
       // Combining marks take no column, wide and full-width characters two, a byte that is
       // not UTF-8 one, a control character none.
@@ -117,7 +124,8 @@ TEST_F(UITest, TableLayout) {
        {{"abcdefgh漢", "x"}, {"abcdefgh\x1b[31mi\x1b[0m", "y"}, {"abcdefgh\x7fijklmno", "z"}},
        "Name" + std::string(14, ' ') + "V   \n" + "abcdefgh漢" + std::string(8, ' ') + "x   \n" +
            "abcdefgh\x1b[31mi\x1b[0m" + std::string(9, ' ') + "y   \n" +
-           "abcdefgh\x7fijklmno   z   \n"},
+           "abcdefgh\x7fijklmno   z   \n",
+       true},
       {"wide multi-line cells",
        false,
        {"A", "B", "C"},
@@ -148,7 +156,7 @@ TEST_F(UITest, TableLayout) {
     out.str("");
     UI ui = MakeUI("");
     auto table = ui.Table(c.headers);
-    for (const auto& row : c.rows) table.Add(row);
+    for (const auto& row : c.rows) c.own ? table.AddOwn({row.at(0), row.at(1)}) : table.Add(row);
     table.Print();
     EXPECT_EQ(out.str(), c.want);
   }

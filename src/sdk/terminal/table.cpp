@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "sdk/terminal/color.h"
+#include "sdk/terminal/controls.h"
 
 namespace sdk::terminal {
 namespace {
@@ -73,12 +74,17 @@ Table::Table(std::ostream& out, std::vector<std::string> headers)
 
 std::size_t Table::Add(const std::vector<std::string>& cells) {
   rest_.assign(cells.begin(), cells.end());
-  return addRow();
+  return addRow(true);
 }
 
 std::size_t Table::Add(std::initializer_list<std::string_view> cells) {
   rest_.assign(cells);
-  return addRow();
+  return addRow(true);
+}
+
+std::size_t Table::AddOwn(std::initializer_list<std::string_view> cells) {
+  rest_.assign(cells);
+  return addRow(false);
 }
 
 void Table::Set(std::size_t row, std::size_t column, std::string_view text) {
@@ -123,8 +129,9 @@ bool Table::decode(const char*& p, Cell& cell) {
   return true;
 }
 
-std::size_t Table::addRow() {
+std::size_t Table::addRow(bool escape) {
   std::size_t first = rows_;
+  std::string escaped;
   bool more = true;
   while (more) {
     more = false;
@@ -139,6 +146,11 @@ std::size_t Table::addRow() {
         row_ += static_cast<char>(kSame);
       } else {
         width = DisplayWidth(line);
+        // A control character takes no column, so only a line narrower than its bytes has one.
+        if (escape && width != line.size()) {
+          escaped = EscapeControls(line);
+          if (escaped.size() != line.size()) width = DisplayWidth(line = escaped);
+        }
         encode(line, width);
         previous = line;
       }

@@ -17,12 +17,15 @@ class Table {
  public:
   Table(std::ostream& out, std::vector<std::string> headers);
 
-  // Multi-line cells become several rows, line k of every cell in row k. The cells are copied.
-  // Returns the number of the (first) row added among those waiting for Print.
+  // Multi-line cells become several rows, line k of every cell in row k. The cells are copied,
+  // with their control characters escaped: most are servers' words. Returns the number of the
+  // (first) row added among those waiting for Print.
   std::size_t Add(const std::vector<std::string>& cells);
   std::size_t Add(std::initializer_list<std::string_view> cells);
-  // Replaces a cell of a row waiting for Print with the one-line `text`; one the row does not
-  // have is left alone.
+  // A row of cells the command made itself (numbers, its own colours), shown as given.
+  std::size_t AddOwn(std::initializer_list<std::string_view> cells);
+  // Replaces a cell of a row waiting for Print with the one-line `text`, the command's own and
+  // shown as given; one the row does not have is left alone.
   void Set(std::size_t row, std::size_t column, std::string_view text);
   void Print();
 
@@ -46,7 +49,7 @@ class Table {
     std::size_t width;
   };
 
-  std::size_t addRow();
+  std::size_t addRow(bool escape);
   // Appends the cell `line`, of display width `width`, to the row being encoded.
   void encode(std::string_view line, std::size_t width);
   // Reads the cell at `p` into `cell` (kSame leaves it as it is) and moves past it; false, past

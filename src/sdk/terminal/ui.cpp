@@ -9,33 +9,10 @@
 #include "sdk/i18n/i18n.h"
 #include "sdk/platform/console.h"
 #include "sdk/terminal/color.h"
+#include "sdk/terminal/controls.h"
 #include "sdk/terminal/outcome.h"
 
 namespace sdk::terminal {
-namespace {
-
-// Failure texts carry servers' words, which must not move the cursor, recolour or retitle the
-// terminal: control characters other than line breaks and tabs are shown as \xNN (C1 controls,
-// U+0080 to U+009F, as \u00NN).
-std::string EscapeControls(std::string_view text) {
-  std::string shown;
-  shown.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    auto c = static_cast<unsigned char>(text[i]);
-    auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f) {
-      shown += fmt::format("\\x{:02x}", c);
-    } else if (c == 0xc2 && next >= 0x80 && next <= 0x9f) {
-      shown += fmt::format("\\u{:04x}", next);
-      ++i;
-    } else {
-      shown += static_cast<char>(c);
-    }
-  }
-  return shown;
-}
-
-}  // namespace
 
 UI::UI(std::istream& in, std::ostream& out, std::ostream& err, bool inputIsTerminal)
     : UI(PromptStreams{in, out, inputIsTerminal}, out, err) {}
@@ -51,7 +28,9 @@ void UI::failed(const std::string& text) {
   ReportFailure();
   // Keep the order of the two streams when both go to one console.
   out_.flush();
-  err_ << FailureColor(i18n::T("FAILED"), Stream::Err) << "\n"
+  err_ << FailureColor(i18n::T("FAILED"), Stream::Err)
+       << "\n"
+       // Failure texts carry servers' words whole, and so are escaped whole.
        << EscapeControls(text) << "\n\n"
        << std::flush;
 }

@@ -7,23 +7,36 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "sdk/error.h"
+#include "sdk/terminal/controls.h"
 #include "sdk/terminal/prompt.h"
 #include "sdk/terminal/table.h"
 
 namespace sdk::terminal {
 
+// A text argument of a message, most often a server's name for something, with its control
+// characters escaped; other arguments as they are.
+template <class Arg>
+decltype(auto) ShownArgument(const Arg& arg) {
+  if constexpr (std::is_convertible_v<const Arg&, std::string_view>) {
+    return EscapeControls(arg);
+  } else {
+    return (arg);
+  }
+}
+
 // With arguments the message is a printf-style format; without, it is shown as written, so a
-// "%" in a plain message survives.
+// "%" in a plain message survives. Text arguments are shown with their controls escaped.
 template <class... Args>
 std::string FormatMessage(std::string_view message, const Args&... args) {
   if constexpr (sizeof...(Args) == 0) {
     return std::string(message);
   } else {
     try {
-      return fmt::sprintf(message, args...);
+      return fmt::sprintf(message, ShownArgument(args)...);
     } catch (const fmt::format_error&) {
       return std::string(message);  // a format that does not fit its arguments is shown as is
     }

@@ -5,12 +5,70 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "command_fixture.h"
 
 namespace testing_orvel {
 namespace {
 
+using nlohmann::json;
+
 class HostileNamesTest : public CommandTest {};
+
+// What a hostile server names things: retitle the terminal, clear it, a C1 control sequence
+// introducer, DEL.
+const std::string kHostile = "n\x1b]0;PWNED\x07\x1b[2J\xc2\x9b\x7f";
+const std::string kShown = "n\\x1b]0;PWNED\\x07\\x1b[2J\\u009b\\x7f";
+
+// Servers' names reach the terminal with their control characters escaped, in tables and in
+// messages alike; --json still prints the body as received.
+TEST_F(HostileNamesTest, ServerTextsAreShownEscaped) {
+  const json broker = {{"id", 1}, {"host", kHostile}, {"port", 9093}, {"rack", kHostile}};
+  http.Register("GET", "/admin/topics", {.status = 200, .body = json{kHostile}.dump()});
+  http.Register("GET", "/admin/consumergroups", {.status = 200, .body = json{kHostile}.dump()});
+  http.Register(
+      "GET", "/admin/cluster",
+      {.status = 200,
+       .body = json{{"id", kHostile}, {"controller", broker}, {"brokers", {broker}}}.dump()});
+  http.Register("GET", "/ui/topics/t",
+                {.status = 200,
+                 .body = json{{"name", kHostile},
+                              {"partition_count", 0},
+                              {"configs", {{{"name", kHostile}, {"value", kHostile}}}}}
+                             .dump()});
+  const std::string schemas =
+      json::array({{{"id", "a"},
+                    {"name", kHostile},
+                    {"State", {{"state", "active"}}},
+                    {"Latest", {{"id", 1}, {"name", "1"}, {"date", "yesterday"}}}}})
+          .dump();
+  http.Register("GET", "/schemas",
+                {.status = 200,
+                 .body = schemas,
+                 .header = {{"Content-Type", {"application/json"}},
+                            {"Content-Length", {std::to_string(schemas.size())}}}});
+  struct Case {
+    std::vector<std::string> args;
+    std::size_t shown;  // at least this many escaped names
+  } cases[] = {
+      {{"topics"}, 1}, {{"groups"}, 1}, {{"cluster"}, 3}, {{"topic", "t"}, 6}, {{"schemas"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    auto r = Run(c.args);
+    EXPECT_EQ(r.err, "");
+    std::size_t shown = 0;
+    for (auto at = r.out.find(kShown); at != std::string::npos; at = r.out.find(kShown, at + 1)) {
+      ++shown;
+    }
+    EXPECT_GE(shown, c.shown) << r.out;
+    for (const char* control : {"\x1b", "\x07", "\x7f", "\xc2\x9b"}) {
+      EXPECT_EQ(r.out.find(control), std::string::npos) << testing::PrintToString(r.out);
+    }
+  }
+  EXPECT_EQ(Run({"topics", "--json"}).out, json{kHostile}.dump() + "\n");
+}
 
 // "." and ".." as a path segment would be collapsed into the collection or its parent, so a
 // delete of one item would go to another resource.

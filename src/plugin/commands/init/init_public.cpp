@@ -11,6 +11,7 @@
 #include "sdk/configuration/config_helpers.h"
 #include "sdk/rest/client.h"
 #include "sdk/terminal/color.h"
+#include "sdk/terminal/controls.h"
 #include "sdk/trace/trace.h"
 
 namespace orvel {
@@ -87,7 +88,9 @@ template <class Entry>
 sdk::Expected<const Entry*> promptForEntry(sdk::terminal::UI& ui, const std::vector<Entry>& entries,
                                            const std::string& message) {
   std::vector<std::string> choices;
-  for (const Entry& entry : entries) choices.push_back(sdk::terminal::EntityNameColor(entry.Name));
+  for (const Entry& entry : entries) {
+    choices.push_back(sdk::terminal::EntityNameColor(sdk::terminal::EscapeControls(entry.Name)));
+  }
   ui.Say("");
   std::string answer;
   if (auto err = ui.ChoicesPrompt(message, choices, {.Required = true, .HideDefault = true})
@@ -220,7 +223,7 @@ void InitCmd::findPublicAddress(config::Config& config) {
   }
   if (!store(config)) return;
   ui_.Say(T("API_ENDPOINT") + sdk::trace::HideUserInfo(config.APIURL));
-  ui_.Say(T("SERVICE_KEY") + key->Name);
+  ui_.Say(T("SERVICE_KEY") + sdk::terminal::EscapeControls(key->Name));
   ui_.Ok();
 }
 

@@ -54,8 +54,8 @@ class PartitionTable {
     }
     bool whole = p.InSyncReplicas.size() == p.Replicas.size();
     std::size_t row =
-        table_.Add({std::to_string(p.PartitionId), std::to_string(p.Leader), replicas_,
-                    whole ? sdk::terminal::SuccessColor(inSync_) : inSync_});
+        table_.AddOwn({std::to_string(p.PartitionId), std::to_string(p.Leader), replicas_,
+                       whole ? sdk::terminal::SuccessColor(inSync_) : inSync_});
     if (!whole)
       short_.push_back({row, static_cast<std::int64_t>(p.InSyncReplicas.size()), inSync_});
   }
