@@ -5,7 +5,7 @@
 # threads), its zlib, dpkg-source for the libraries built from Debian's sources, and Wine.
 set -euo pipefail
 packages=(g++ cmake ninja-build ccache pkg-config libcurl4-openssl-dev nlohmann-json3-dev
-  libyaml-cpp-dev zlib1g-dev libfmt-dev libutf8proc-dev libgtest-dev libgmock-dev
+  libsimdjson-dev libyaml-cpp-dev zlib1g-dev libfmt-dev libutf8proc-dev libgtest-dev libgmock-dev
   libcpp-httplib-dev libssl-dev openssl curl nghttp2-proxy tinyproxy tmux
   kubernetes-client dpkg-dev file)
 [ "${1:-}" = fuzz ] && packages+=(clang-19 libclang-rt-19-dev)

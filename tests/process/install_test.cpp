@@ -124,13 +124,14 @@ TEST(Package, DeclaresWhatTheExecutableNeedsAndRunsUnpacked) {
   ASSERT_EQ(RunInstalled("dpkg-deb", "dpkg", {"-x", deb.string(), root.string()}, home.env).status,
             0);
   const fs::path plugin = root / "usr" / "lib" / "orvel" / "orvel";
-  auto ldd = RunInstalled("ldd", "libc-bin", {plugin.string()}, home.env);
-  ASSERT_EQ(ldd.status, 0) << ldd.err;
+  // The libraries it names itself: those they need in turn are their packages' to declare.
+  auto dynamic = RunInstalled("readelf", "binutils", {"-d", plugin.string()}, home.env);
+  ASSERT_EQ(dynamic.status, 0) << dynamic.err;
   int libraries = 0;
-  for (const auto& line : Lines(ldd.out)) {
-    if (line.find(" => ") == std::string::npos) continue;  // the loader and the vDSO
-    std::string soname = line.substr(0, line.find(" => "));
-    soname.erase(0, soname.find_first_not_of(" \t"));
+  for (const auto& line : Lines(dynamic.out)) {
+    if (line.find("(NEEDED)") == std::string::npos) continue;
+    std::size_t open = line.find('[');
+    std::string soname = line.substr(open + 1, line.find(']') - open - 1);
     auto owners = RunInstalled("dpkg", "dpkg", {"-S", "*/" + soname}, home.env);
     std::set<std::string> packages;
     for (const auto& owner : Lines(owners.out)) packages.insert(owner.substr(0, owner.find(':')));
@@ -138,7 +139,7 @@ TEST(Package, DeclaresWhatTheExecutableNeedsAndRunsUnpacked) {
         << soname << " comes from " << owners.out << " but Depends is " << depends.out;
     ++libraries;
   }
-  EXPECT_GT(libraries, 0) << ldd.out;
+  EXPECT_GT(libraries, 0) << dynamic.out;
 
   auto handshake = testing_orvel::Run(plugin.string(), {"SendMetadata"}, home.env);
   ASSERT_EQ(handshake.status, 0) << handshake.err;

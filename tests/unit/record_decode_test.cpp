@@ -174,55 +174,48 @@ TEST(RecordDecode, IntegersAtTheEdgesOf64Bits) {
   }
 }
 
-// Text that is not JSON is reported by position, never by what was read, even when a wrong
-// type came first.
+// Text that is not JSON is reported by position and kind, never by what was read, even when a
+// wrong type came first.
 TEST(RecordDecode, TextThatIsNotJSON) {
+  const std::string structure =
+      "The JSON document has an improper structure: missing or superfluous commas, braces, "
+      "missing keys, etc.";
+  const std::string early = "JSON document ended early in the middle of an object or array.";
   const Case cases[] = {
-      {"",
-       "parse error at line 1, column 1: syntax error while parsing value - unexpected end of "
-       "input; expected '[', '{', or a literal"},
-      {R"({"text":"a")",
-       "parse error at line 1, column 12: syntax error while parsing object - "
-       "unexpected end of input; expected '}'"},
-      {R"({"list":[{"name":"a"})",
-       "parse error at line 1, column 22: syntax error while parsing "
-       "array - unexpected end of input; expected ']'"},
-      {R"({"text":1,"small":)",
-       "parse error at line 1, column 19: syntax error while parsing "
-       "value - unexpected end of input; expected '[', '{', or a literal"},
+      {"", "parse error at line 1, column 1: Empty: no JSON found"},
+      {" \n ", "parse error at line 2, column 2: Empty: no JSON found"},
+      {R"({"text":"a")", "parse error at line 1, column 12: " + early},
+      {R"({"list":[{"name":"a"})", "parse error at line 1, column 22: " + structure},
+      {R"({"text":1,"small":)", "parse error at line 1, column 19: " + early},
       {R"({"text":"SECRET)",
-       "parse error at line 1, column 16: syntax error while parsing value "
-       "- invalid string: missing closing quote"},
-      {R"({"small":SECRET})",
-       "parse error at line 1, column 10: syntax error while parsing "
-       "value - invalid literal"},
-      {"{} x",
-       "parse error at line 1, column 4: syntax error while parsing value - invalid "
-       "literal"},
-      {R"({"small":01})",
-       "parse error at line 1, column 11: syntax error while parsing object - "
-       "unexpected number literal; expected '}'"},
-      {R"({"small":-00})",
-       "parse error at line 1, column 12: syntax error while parsing object - "
-       "unexpected number literal; expected '}'"},
-      {R"({"small":[1,]})",
-       "parse error at line 1, column 13: syntax error while parsing value "
-       "- unexpected ']'; expected '[', '{', or a literal"},
-      {R"({"text":"\ud800"})",
-       "parse error at line 1, column 16: syntax error while parsing "
-       "value - invalid string: surrogate U+D800..U+DBFF must be "
-       "followed by U+DC00..U+DFFF"},
+       "parse error at line 1, column 16: A string is opened, but never closed."},
+      {"{\n\"small\":SECRET}", "parse error at line 2, column 9: " + structure},
+      {"{} SECRET", "parse error at line 1, column 10: " + early},
+      {"[1] [2]",
+       "parse error at line 1, column 5: Unexpected trailing content in the JSON input."},
+      {R"({"small":01})", "parse error at line 1, column 10: Problem while parsing a number"},
+      {R"({"small":-00})", "parse error at line 1, column 10: Problem while parsing a number"},
+      {R"({"small":[1,]})", "parse error at line 1, column 13: " + structure},
+      {R"({"text":"\ud800"})", "parse error at line 1, column 17: Problem while parsing a string"},
       {"{\"text\":\"\x01\"}",
-       "parse error at line 1, column 10: syntax error while parsing "
-       "value - invalid string: control character U+0001 (SOH) must be "
-       "escaped to \\u0001"},
-      {"{\"text\":\"\xff\"}",
-       "parse error at line 1, column 10: syntax error while parsing "
-       "value - invalid string: ill-formed UTF-8 byte"},
-      {R"({"ratio":1e999})", "number overflow"},
+       "parse error at line 1, column 10: Within strings, some characters must be escaped, we "
+       "found unescaped characters"},
+      {"{\"text\":\"a\\\"\t\"}",
+       "parse error at line 1, column 13: Within strings, some characters must be escaped, we "
+       "found unescaped characters"},
+      {"{\"text\":\"ab\xff\"}", "parse error at line 1, column 12: The input is not valid UTF-8"},
+      {R"({"ratio":1e999})", "parse error at line 1, column 10: Problem while parsing a number"},
+      {R"({"text":"a","x":[tru]})",
+       "parse error at line 1, column 18: Problem while parsing an atom starting with the letter "
+       "'t'"},
+      {R"([nul])",
+       "parse error at line 1, column 2: Problem while parsing an atom starting with the "
+       "letter 'n'"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Outcome(Decode<Every>(c.body)), "error: " + c.want) << c.body;
+    std::string got = Outcome(Decode<Every>(c.body));
+    EXPECT_EQ(got, "error: " + c.want) << c.body;
+    EXPECT_EQ(got.find("SECRET"), std::string::npos) << got;
   }
 }
 
@@ -250,9 +243,9 @@ TEST(RecordDecode, TargetAfterFailure) {
                            R"("maybe":{"name":"m","count":1},"ids":[9]})");
 }
 
-// The one-pass reader takes exactly the texts the JSON library's parser takes, checked on
-// every cut and every one-byte change of texts that use the whole grammar and of texts long
-// enough to be scanned by the word.
+// The reader takes exactly the texts a second JSON parser takes, checked on every cut and
+// every one-byte change of texts that use the whole grammar and of texts long enough to be
+// scanned by the word.
 TEST(RecordDecode, ReaderAcceptsWhatTheParserAccepts) {
   const std::string seeds[] = {
       R"({"a":[1,-0,0.5,-2.5E+3,1e-2,18446744073709551616,true,false,null],"b":{}})",
@@ -262,9 +255,9 @@ TEST(RecordDecode, ReaderAcceptsWhatTheParserAccepts) {
   const char bytes[] = {'{', '}', '[', ']', ',', ':', '"', '\\', '0',    '1',    '-',    '+',   '.',
                         'e', 'E', 'u', 'D', 't', 'n', ' ', '\n', '\x01', '\x80', '\xC3', '\xff'};
   auto check = [&](const std::string& text) {
-    sdk::Status status;
-    bool fast = sdk::json::detail::ReadFast(text, {}, status);
-    EXPECT_EQ(fast, nlohmann::json::accept(text)) << text;
+    bool wellFormed = false;
+    (void)sdk::json::detail::Read(text, {}, wellFormed);
+    EXPECT_EQ(wellFormed, nlohmann::json::accept(text)) << text;
   };
   for (const std::string& seed : seeds) {
     for (std::size_t i = 0; i <= seed.size(); ++i) {
@@ -304,6 +297,8 @@ TEST(RecordDecode, StreamHandsElementsOverAsTheyAreRead) {
       {R"({"name":"n","items":[{"count":2}]})", {":2"}, false},
       // The element in error and those after it are not handed over.
       {R"({"items":[{"name":"a"},{"name":2},{"name":"c"}]})", {"a:0"}, true},
+      // A body that turns out not to be JSON near its end: what was handed over, once each.
+      {R"({"items":[{"name":"a"},{"name":"b"}],"name":tru})", {"a:0", "b:0"}, true},
       // A plain list read after the stream, at its depth, is no stream: treated as one, it
       // would be read past the record's end.
       {R"({"items":[{"name":"a"}],"others":[{"name":"b"}],"name":"n"})", {"a:0"}, false},

@@ -7,8 +7,9 @@
 
 namespace sdk::json {
 
-bool IsUTF8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
+std::size_t UTF8Prefix(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
     auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
       ++i;
@@ -27,18 +28,20 @@ bool IsUTF8(std::string_view text) {
       if (c == 0xf0) low = 0x90;
       if (c == 0xf4) high = 0x8f;
     } else {
-      return false;
+      return i;
     }
-    if (i + length > text.size()) return false;
+    if (i + length > text.size()) return i;
     auto second = static_cast<unsigned char>(text[i + 1]);
-    if (second < low || second > high) return false;
+    if (second < low || second > high) return i;
     for (std::size_t k = 2; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
+      if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return i;
     }
     i += length;
   }
-  return true;
+  return i;
 }
+
+bool IsUTF8(std::string_view text) { return UTF8Prefix(text) == text.size(); }
 
 void AppendString(std::string& out, std::string_view text) {
   // Text that is not UTF-8 is rare: the library's replacement rules make it so (invalid

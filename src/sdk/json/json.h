@@ -23,6 +23,8 @@ void AppendString(std::string& out, std::string_view text);
 // Well-formed UTF-8: no stray continuation bytes, cut or overlong sequences, surrogates, or
 // code points past U+10FFFF.
 bool IsUTF8(std::string_view text);
+// The length of the longest well-formed start of `text`.
+std::size_t UTF8Prefix(std::string_view text);
 
 // A parse failure gives the position and the kind of error, never the text read.
 Expected<nlohmann::json> ParseJSON(std::string_view text);

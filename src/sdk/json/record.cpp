@@ -1,14 +1,15 @@
 #include "sdk/json/record.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cctype>
-#include <charconv>
-#include <cstdint>
-#include <cstring>
+
+#include <fmt/format.h>
+#include <simdjson.h>
 
 namespace sdk::json::detail {
+
+static_assert(kPadding == simdjson::SIMDJSON_PADDING);
+
 namespace {
 
 bool EqualFold(std::string_view a, std::string_view b) {
@@ -159,419 +160,186 @@ void Reader::fail(sdk::Error err) {
   depth_ = 0;
 }
 
-// The bytes a JSON text holds as they are and that need no second look: printable ASCII but
-// the quote and the backslash.
-constexpr auto kPlain = [] {
-  std::array<bool, 256> plain{};
-  for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
-  return plain;
-}();
+// simdjson reports some errors without a place: those found before the walk begins, in the
+// pass over the whole text. The first byte they can stand for is looked up here.
+std::size_t PlaceOf(simdjson::error_code code, std::string_view body) {
+  if (code == simdjson::UTF8_ERROR) return UTF8Prefix(body);
+  if (code != simdjson::UNESCAPED_CHARS) return body.size();
+  bool quoted = false;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    auto c = static_cast<unsigned char>(body[i]);
+    if (quoted && c < 0x20) return i;
+    if (quoted && c == '\\') {
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    }
+  }
+  return body.size();
+}
 
-// One pass over JSON text, without recursion, feeding a Reader. It accepts exactly what the
-// library's parser accepts, or gives up (false) and leaves the text to it.
-class Scanner {
+Error SyntaxError(simdjson::error_code code, std::string_view body, std::size_t offset) {
+  std::string_view before = body.substr(0, offset);
+  std::size_t line = std::count(before.begin(), before.end(), '\n') + 1;
+  std::size_t lineStart = before.rfind('\n');
+  std::size_t column = offset - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+  return Error{fmt::format("parse error at line {}, column {}: {}", line, column,
+                           simdjson::error_message(code))};
+}
+
+namespace ondemand = simdjson::ondemand;
+
+// The library takes a word that only starts like true, false or null for a value of another
+// type; it is a misspelt literal.
+template <class V>
+simdjson::error_code LiteralError(simdjson::error_code err, V& value) {
+  if (err != simdjson::INCORRECT_TYPE) return err;
+  simdjson::simdjson_result<std::string_view> token = value.raw_json_token();  // of either kind
+  std::string_view raw;
+  if (std::move(token).get(raw) || raw.empty()) return err;
+  return raw[0] == 't'   ? simdjson::T_ATOM_ERROR
+         : raw[0] == 'f' ? simdjson::F_ATOM_ERROR
+                         : simdjson::N_ATOM_ERROR;
+}
+
+// Walks every value of the text, those of unknown keys too (which the Reader skips), as the
+// library checks numbers, literals and escapes only where they are read: a text that is not
+// JSON anywhere is refused. Each value reaches the Reader once, in document order.
+class Walker {
  public:
-  Scanner(std::string_view body, Reader& reader)
-      : p_(body.data()), end_(body.data() + body.size()), reader_(reader) {}
+  explicit Walker(Reader& reader) : reader_(reader) {}
 
-  bool Run();
+  template <class V>
+  simdjson::error_code Walk(V& value, std::size_t depth);
 
  private:
-  void skipSpace() {
-    while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-  }
-  // Passes the bytes kPlain has: eight at a time while eight are left, then one at a time.
-  void skipPlain() {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    const char* p = p_;
-    while (end_ - p >= 8) {
-      std::uint64_t w = 0;
-      std::memcpy(&w, p, 8);
-      // The high bit of each byte below 0x20, or equal to '"' or '\\', or at or above 0x80.
-      // Bytes past the first such byte may be marked too; the loop below decides those.
-      std::uint64_t quote = w ^ (kOnes * '"');
-      std::uint64_t backslash = w ^ (kOnes * '\\');
-      std::uint64_t stop = ((w - kOnes * 0x20) & ~w) | ((quote - kOnes) & ~quote) |
-                           ((backslash - kOnes) & ~backslash) | w;
-      stop &= kOnes * 0x80;
-      if (stop != 0) {
-        if constexpr (std::endian::native == std::endian::little) p += std::countr_zero(stop) / 8;
-        break;
-      }
-      p += 8;
-    }
-    while (p < end_ && kPlain[static_cast<unsigned char>(*p)]) ++p;
-    p_ = p;
-  }
-  bool literal(std::string_view word) {
-    if (static_cast<std::size_t>(end_ - p_) < word.size() ||
-        std::string_view(p_, word.size()) != word) {
-      return false;
-    }
-    p_ += word.size();
-    return true;
-  }
-  bool value();
-  // A text of plain bytes only, the common one, is read here without a call; any other is
-  // read again from its quote by anyString().
-  bool string(std::string_view& out) {
-    if (p_ != end_ && *p_ == '"') {
-      const char* start = ++p_;
-      skipPlain();
-      if (p_ != end_ && *p_ == '"') {
-        out = std::string_view(start, p_++ - start);
-        return true;
-      }
-      p_ = start - 1;
-    }
-    return anyString(out);
-  }
-  bool anyString(std::string_view& out);
-  bool escape();
-  bool hex4(unsigned& out);
-  bool number();
-  bool integer();
+  template <class V>
+  simdjson::error_code number(V& value);
 
-  const char* p_;
-  const char* end_;
   Reader& reader_;
-  std::string unescaped_;   // a text with escapes, as read
-  std::vector<char> open_;  // '{' or '[' of every object and array being read
 };
 
-bool Scanner::Run() {
-  if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;  // byte order mark
-  bool wantKey = false;
-  for (;;) {
-    skipSpace();
-    if (wantKey) {
-      std::string_view key;
-      if (!string(key)) return false;
-      reader_.Key(key);
-      skipSpace();
-      if (p_ == end_ || *p_ != ':') return false;
-      ++p_;
-      skipSpace();
-    }
-    if (p_ == end_) return false;
-    if (*p_ == '{' || *p_ == '[') {
-      char open = *p_++;
-      reader_.Value(Token(open == '{' ? Token::kObject : Token::kArray));
-      skipSpace();
-      if (p_ < end_ && *p_ == (open == '{' ? '}' : ']')) {
-        ++p_;
-        reader_.Close();
-      } else {
-        open_.push_back(open);
-        wantKey = open == '{';
-        continue;
+template <class V>
+simdjson::error_code Walker::Walk(V& value, std::size_t depth) {
+  ondemand::json_type type{};
+  if (auto err = value.type().get(type)) return err;
+  switch (type) {
+    case ondemand::json_type::object: {
+      if (depth == simdjson::DEFAULT_MAX_DEPTH) return simdjson::DEPTH_ERROR;
+      ondemand::object object;
+      if (auto err = value.get_object().get(object)) return err;
+      reader_.Value(Token(Token::kObject));
+      for (auto field : object) {
+        std::string_view key;
+        if (auto err = field.unescaped_key().get(key)) return err;
+        reader_.Key(key);
+        ondemand::value inner;
+        if (auto err = field.value().get(inner)) return err;
+        if (auto err = Walk(inner, depth + 1)) return err;
       }
-    } else if (!value()) {
-      return false;
-    }
-    // After a value: a comma, the end of what holds it, or the end of the text.
-    for (;;) {
-      skipSpace();
-      if (open_.empty()) return p_ == end_;
-      if (p_ == end_) return false;
-      char open = open_.back();
-      if (*p_ == ',') {
-        ++p_;
-        wantKey = open == '{';
-        break;
-      }
-      if (*p_ != (open == '{' ? '}' : ']')) return false;
-      ++p_;
-      open_.pop_back();
       reader_.Close();
+      return simdjson::SUCCESS;
     }
-  }
-}
-
-bool Scanner::value() {
-  switch (*p_) {
-    case '"': {
+    case ondemand::json_type::array: {
+      if (depth == simdjson::DEFAULT_MAX_DEPTH) return simdjson::DEPTH_ERROR;
+      ondemand::array array;
+      if (auto err = value.get_array().get(array)) return err;
+      reader_.Value(Token(Token::kArray));
+      for (auto element : array) {
+        ondemand::value inner;
+        if (auto err = element.get(inner)) return err;
+        if (auto err = Walk(inner, depth + 1)) return err;
+      }
+      reader_.Close();
+      return simdjson::SUCCESS;
+    }
+    case ondemand::json_type::string: {
       Token token(Token::kText);
-      if (!string(token.text)) return false;
+      if (auto err = value.get_string().get(token.text)) return err;
       reader_.Value(token);
-      return true;
+      return simdjson::SUCCESS;
     }
-    case 't':
-    case 'f': {
+    case ondemand::json_type::boolean: {
       Token token(Token::kFlag);
-      token.flag = *p_ == 't';
-      if (!literal(token.flag ? "true" : "false")) return false;
+      if (auto err = value.get_bool().get(token.flag)) return LiteralError(err, value);
       reader_.Value(token);
-      return true;
+      return simdjson::SUCCESS;
     }
-    case 'n':
-      if (!literal("null")) return false;
+    case ondemand::json_type::null: {
+      bool null = false;
+      if (auto err = value.is_null().get(null)) return LiteralError(err, value);
+      if (!null) return simdjson::N_ATOM_ERROR;
       reader_.Value(Token());
-      return true;
-    default:
-      return number();
-  }
-}
-
-// A text without escapes is handed over where it lies in the body.
-bool Scanner::anyString(std::string_view& out) {
-  if (p_ == end_ || *p_ != '"') return false;
-  ++p_;
-  bool escaped = false;
-  for (;;) {
-    const char* run = p_;
-    bool ascii = true;
-    for (;;) {
-      skipPlain();
-      if (p_ == end_ || *p_ == '"' || *p_ == '\\') break;
-      if (static_cast<unsigned char>(*p_) < 0x20) return false;
-      ascii = false;  // the run is checked as UTF-8 below
-      ++p_;
+      return simdjson::SUCCESS;
     }
-    if (p_ == end_ || (!ascii && !IsUTF8(std::string_view(run, p_ - run)))) return false;
-    if (*p_ == '"' && !escaped) {
-      out = std::string_view(run, p_++ - run);
-      return true;
-    }
-    if (!escaped) unescaped_.clear();
-    escaped = true;
-    unescaped_.append(run, p_);
-    if (*p_ == '"') {
-      ++p_;
-      out = unescaped_;
-      return true;
-    }
-    ++p_;
-    if (!escape()) return false;
+    case ondemand::json_type::number:
+      return number(value);
   }
+  return simdjson::TAPE_ERROR;
 }
 
-bool Scanner::escape() {
-  if (p_ == end_) return false;
-  switch (char c = *p_++) {
-    case '"':
-    case '\\':
-    case '/':
-      unescaped_ += c;
-      return true;
-    case 'b':
-      unescaped_ += '\b';
-      return true;
-    case 'f':
-      unescaped_ += '\f';
-      return true;
-    case 'n':
-      unescaped_ += '\n';
-      return true;
-    case 'r':
-      unescaped_ += '\r';
-      return true;
-    case 't':
-      unescaped_ += '\t';
-      return true;
-    case 'u':
-      break;
-    default:
-      return false;
-  }
-  unsigned code = 0;
-  if (!hex4(code) || (code >= 0xdc00 && code <= 0xdfff)) return false;
-  if (code >= 0xd800 && code <= 0xdbff) {  // the first half of a surrogate pair
-    unsigned low = 0;
-    if (!literal("\\u") || !hex4(low) || low < 0xdc00 || low > 0xdfff) return false;
-    code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
-  }
-  if (code < 0x80) {
-    unescaped_ += static_cast<char>(code);
-  } else if (code < 0x800) {
-    unescaped_ += static_cast<char>(0xc0 | (code >> 6));
-    unescaped_ += static_cast<char>(0x80 | (code & 0x3f));
-  } else if (code < 0x10000) {
-    unescaped_ += static_cast<char>(0xe0 | (code >> 12));
-    unescaped_ += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-    unescaped_ += static_cast<char>(0x80 | (code & 0x3f));
-  } else {
-    unescaped_ += static_cast<char>(0xf0 | (code >> 18));
-    unescaped_ += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
-    unescaped_ += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-    unescaped_ += static_cast<char>(0x80 | (code & 0x3f));
-  }
-  return true;
-}
-
-bool Scanner::hex4(unsigned& out) {
-  if (end_ - p_ < 4) return false;
-  auto [end, ec] = std::from_chars(p_, p_ + 4, out, 16);
-  if (ec != std::errc() || end != p_ + 4) return false;  // also refuses a sign
-  p_ += 4;
-  return true;
-}
-
-// -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?: an integer when it has neither fraction nor
-// exponent and fits 64 bits, else a double. A double too small for its range is zero, as the
-// parser has it; one too large is left to the parser, which refuses it.
-bool Scanner::number() {
-  if (integer()) return true;
-  auto digit = [this] { return p_ < end_ && *p_ >= '0' && *p_ <= '9'; };
-  auto digits = [&] {
-    if (!digit()) return false;
-    while (digit()) ++p_;
-    return true;
-  };
-  const char* start = p_;
-  bool negative = p_ < end_ && *p_ == '-';
-  if (negative) ++p_;
-  const char* whole = p_;
-  if (p_ < end_ && *p_ == '0') {
-    ++p_;
-  } else if (!digits()) {
-    return false;
-  }
-  // Where the first significant digit stands: 3 for 123.4, -2 for 0.004.
-  std::int64_t scale = *whole == '0' ? 0 : p_ - whole;
-  bool integral = true;
-  if (p_ < end_ && *p_ == '.') {
-    ++p_;
-    const char* fraction = p_;
-    if (!digits()) return false;
-    if (scale == 0)
-      scale = -(std::find_if(fraction, p_, [](char c) { return c != '0'; }) - fraction);
-    integral = false;
-  }
-  if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
-    ++p_;
-    bool down = p_ < end_ && *p_ == '-';
-    if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-    if (!digit()) return false;
-    std::int64_t exponent = 0;
-    for (; digit(); ++p_) exponent = std::min<std::int64_t>(exponent * 10 + (*p_ - '0'), 1 << 30);
-    scale += down ? -exponent : exponent;
-    integral = false;
-  }
+template <class V>
+simdjson::error_code Walker::number(V& value) {
   Token token;
-  if (integral) {
-    auto [end, ec] = negative ? std::from_chars(start, p_, token.integer)
-                              : std::from_chars(start, p_, token.natural);
-    if (ec == std::errc()) {
-      token.kind = negative ? Token::kInteger : Token::kUnsigned;
-      reader_.Value(token);
-      return true;
-    }
-  }
-  auto [end, ec] = std::from_chars(start, p_, token.number);
-  if (ec == std::errc::result_out_of_range && scale <= 0) {
-    token.number = negative ? -0.0 : 0.0;
-  } else if (ec != std::errc()) {
-    return false;
-  }
-  token.kind = Token::kFloat;
-  reader_.Value(token);
-  return true;
-}
-
-// The common case of number(), a plain integer of at most 19 digits, read without its
-// bookkeeping. False, having read nothing, for every other number and for what is none.
-bool Scanner::integer() {
-  const char* p = p_;
-  bool negative = p < end_ && *p == '-';
-  p += negative;
-  if (p == end_ || *p < '0' || *p > '9') return false;
-  std::uint64_t n = 0;
-  const char* first = p;
-  if (*p == '0') {
-    ++p;
-  } else {
-    for (; p < end_ && *p >= '0' && *p <= '9' && p - first < 19; ++p) n = n * 10 + (*p - '0');
-  }
-  // A fraction, an exponent, a 20th digit or a digit after a leading zero are left to number().
-  if (p < end_ && ((*p >= '0' && *p <= '9') || *p == '.' || *p == 'e' || *p == 'E')) return false;
-  Token token;
-  if (!negative) {
-    token.kind = Token::kUnsigned;
-    token.natural = n;
-  } else if (n <= std::uint64_t{1} << 63) {
+  ondemand::number number;
+  auto err = value.get_number().get(number);
+  if (err == simdjson::NUMBER_ERROR) {
+    // An integer past 64 bits is no error but a double, as JSON has no limit on integers.
+    token.kind = Token::kFloat;
+    if (auto again = value.get_double().get(token.number)) return again;
+  } else if (err) {
+    return err;
+  } else if (number.is_int64()) {
     token.kind = Token::kInteger;
-    token.integer = static_cast<std::int64_t>(0 - n);
+    token.integer = number.get_int64();
+  } else if (number.is_uint64()) {
+    token.kind = Token::kUnsigned;
+    token.natural = number.get_uint64();
   } else {
-    return false;
+    token.kind = Token::kFloat;
+    token.number = number.get_double();
   }
-  p_ = p;
   reader_.Value(token);
-  return true;
+  return simdjson::SUCCESS;
 }
-
-// The library's parser feeding a Reader; it also words the syntax errors.
-struct ParserEvents {
-  using Parsed = nlohmann::json;
-
-  Reader& reader;
-  Status syntaxError;
-
-  bool null() { return value(Token()); }
-  bool boolean(bool b) {
-    Token t(Token::kFlag);
-    t.flag = b;
-    return value(t);
-  }
-  bool number_integer(Parsed::number_integer_t n) {
-    Token t(Token::kInteger);
-    t.integer = n;
-    return value(t);
-  }
-  bool number_unsigned(Parsed::number_unsigned_t n) {
-    Token t(Token::kUnsigned);
-    t.natural = n;
-    return value(t);
-  }
-  bool number_float(Parsed::number_float_t n, const Parsed::string_t&) {
-    Token t(Token::kFloat);
-    t.number = n;
-    return value(t);
-  }
-  bool string(Parsed::string_t& s) {
-    Token t(Token::kText);
-    t.text = s;
-    return value(t);
-  }
-  bool binary(Parsed::binary_t&) { return true; }  // JSON text has none
-  bool start_object(std::size_t) { return value(Token(Token::kObject)); }
-  bool start_array(std::size_t) { return value(Token(Token::kArray)); }
-  bool key(Parsed::string_t& key) {
-    reader.Key(key);
-    return true;
-  }
-  bool end_object() { return close(); }
-  bool end_array() { return close(); }
-  bool parse_error(std::size_t, const std::string&, const Parsed::exception& e) {
-    syntaxError = Error{ParseErrorText(e)};
-    return false;
-  }
-
-  bool value(const Token& token) {
-    reader.Value(token);
-    return true;
-  }
-  bool close() {
-    reader.Close();
-    return true;
-  }
-};
 
 }  // namespace
 
-bool ReadFast(std::string_view body, Slot root, Status& status) {
+Status Read(Source body, Slot root, bool& wellFormed) {
+  std::string_view text = body.text;
+  std::size_t room = body.room;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte order mark
+  // The library reads up to kPadding bytes past the text: text with that room behind it is read
+  // where it lies, other text from a padded copy.
+  simdjson::padded_string copy;
+  simdjson::padded_string_view padded(text.data(), text.size(), text.size() + room);
+  if (room < kPadding) {
+    copy = simdjson::padded_string(text);
+    padded = copy;
+  }
   Reader reader(root);
-  if (!Scanner(body, reader).Run()) return false;
-  status = reader.Error();
-  return true;
-}
-
-Status ReadParsed(std::string_view body, Slot root, bool& wellFormed) {
-  Reader reader(root);
-  ParserEvents events{reader, std::nullopt};
-  nlohmann::json::sax_parse(body, &events);
-  wellFormed = !events.syntaxError;
-  return wellFormed ? reader.Error() : events.syntaxError;
+  ondemand::parser parser;
+  ondemand::document document;
+  simdjson::error_code err = parser.iterate(padded).get(document);
+  if (err) {
+    wellFormed = false;
+    return SyntaxError(err, text, PlaceOf(err, text));
+  }
+  Walker walker(reader);
+  err = walker.Walk(document, 0);
+  // Past the last value the document has no current location.
+  const char* at = nullptr;
+  bool inside = !document.current_location().get(at);
+  if (!err && inside) err = simdjson::TRAILING_CONTENT;
+  if (err) {
+    // A text cut short is reported where it ends, not where the library noticed.
+    bool cut = err == simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
+    std::size_t offset = inside && !cut ? at - padded.data() : text.size();
+    wellFormed = false;
+    return SyntaxError(err, text, std::min(offset, text.size()));
+  }
+  wellFormed = true;
+  return reader.Error();
 }
 
 Error TypeError(const Token& token, std::string_view want) {

@@ -68,6 +68,20 @@ struct Stream : std::vector<T> {
   std::function<void(T&&)> each;
 };
 
+// Bytes the JSON parser may read past the end of a text.
+inline constexpr std::size_t kPadding = 64;
+
+// A JSON text to decode, and how many bytes past its end belong to its buffer: a text in a
+// string with kPadding bytes to spare behind it is read where it lies, any other is copied.
+struct Source {
+  Source(std::string_view t) : text(t) {}
+  Source(const char* t) : text(t) {}
+  Source(const std::string& t) : text(t), room(t.capacity() - t.size()) {}
+
+  std::string_view text;
+  std::size_t room = 0;
+};
+
 namespace detail {
 
 template <class T>
@@ -146,12 +160,8 @@ struct Frame {
   void (*close)(void* target) = nullptr;
 };
 
-// Reads the JSON text `body` into the value of `root` in one pass over the text. False when it
-// meets what it leaves to ReadParsed: text that is not JSON, or a number beyond a double's
-// range; `root`'s value is then part read.
-bool ReadFast(std::string_view body, Slot root, Status& status);
-// The same through the JSON library's parser; `wellFormed` tells whether the body was JSON.
-Status ReadParsed(std::string_view body, Slot root, bool& wellFormed);
+// Reads the JSON text `body` into the value of `root`; `wellFormed` tells whether it was JSON.
+Status Read(Source body, Slot root, bool& wellFormed);
 
 Error TypeError(const Token& token, std::string_view want);
 Status ReadText(const Token& token, std::string& out, unsigned flags);
@@ -361,20 +371,16 @@ OrderedValue Write(const T& value, unsigned flags) {
 
 // Reads the JSON text `body` into `out`.
 template <class T>
-Status DecodeInto(std::string_view body, T& out) {
+Status DecodeInto(Source body, T& out) {
   T before = out;
-  Status status;
-  if (detail::ReadFast(body, {&detail::ReadValue<T>, &out, 0}, status)) return status;
-  // The parser has the last word on anything unusual, starting again from `out` as it was.
-  out = before;
   bool wellFormed = true;
-  status = detail::ReadParsed(body, {&detail::ReadValue<T>, &out, 0}, wellFormed);
+  Status status = detail::Read(body, {&detail::ReadValue<T>, &out, 0}, wellFormed);
   if (!wellFormed) out = std::move(before);  // what is not JSON at all changes nothing
   return status;
 }
 
 template <class T>
-Expected<T> Decode(std::string_view body) {
+Expected<T> Decode(Source body) {
   T out{};
   if (auto err = DecodeInto(body, out)) return *err;
   return out;

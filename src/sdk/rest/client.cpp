@@ -48,8 +48,9 @@ struct Exchange {
   }
 };
 
-// Room for the announced body, taken before its first piece, so that the body is written once
-// rather than moved each time it doubles. A server's figure is trusted only so far.
+// Room for the announced body and the parser's padding, taken before its first piece, so that
+// the body is written once rather than moved each time it doubles, and decoded where it lies.
+// A server's figure is trusted only so far.
 void ReserveBody(Response& r) {
   constexpr std::size_t kMostReserved = 64 << 20;
   auto it = r.header.find("Content-Length");
@@ -57,7 +58,7 @@ void ReserveBody(Response& r) {
   const std::string& text = it->second.front();
   std::size_t length = 0;
   if (std::from_chars(text.data(), text.data() + text.size(), length).ec == std::errc()) {
-    r.body.reserve(std::min(length, kMostReserved));
+    r.body.reserve(std::min(length, kMostReserved) + json::kPadding);
   }
 }
 

@@ -49,14 +49,14 @@ struct Response {
 // body moves into an empty `buffer`, leaving none in the response.
 struct Target {
   std::string* buffer = nullptr;
-  std::function<Status(std::string_view body)> decode;
+  std::function<Status(json::Source body)> decode;
 };
 
 // A target that decodes the body into the record (or list, or map) `out`.
 template <class T>
 Target Into(T& out) {
   return Target{.buffer = nullptr,
-                .decode = [&out](std::string_view body) { return json::DecodeInto(body, out); }};
+                .decode = [&out](json::Source body) { return json::DecodeInto(body, out); }};
 }
 
 struct Options {

@@ -22,7 +22,7 @@ struct Text {
   std::string* out;
 };
 // The answer decoded from JSON text.
-using Decoder = std::function<sdk::Status(std::string_view)>;
+using Decoder = std::function<sdk::Status(sdk::json::Source)>;
 
 struct Result {
   std::string JSON;  // the raw body of a JSON answer
