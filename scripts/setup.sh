@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build ccache pkg-config libcurl4-openssl-dev nlohmann-json3-dev
   libsimdjson-dev libyaml-cpp-dev zlib1g-dev libfmt-dev libutf8proc-dev libgtest-dev libgmock-dev
   libcpp-httplib-dev libssl-dev openssl curl nghttp2-proxy tinyproxy tmux
-  kubernetes-client dpkg-dev file)
+  kubernetes-client dpkg-dev file lintian)
 [ "${1:-}" = fuzz ] && packages+=(clang-19 libclang-rt-19-dev)
 [ "${1:-}" = windows ] && packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64)
 missing=()

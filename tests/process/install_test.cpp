@@ -102,18 +102,23 @@ std::set<std::string> DependencyNames(const std::string& depends) {
   return names;
 }
 
+// The package CPack makes of this build, in `home`.
+fs::path BuildPackage(const TempHome& home) {
+  const fs::path out = home.root() / "out";
+  auto cpack = testing_orvel::Run(
+      CPACK_COMMAND,
+      {"--config", std::string(TOOLS_DIR) + "/CPackConfig.cmake", "-B", out.string()}, home.env);
+  EXPECT_EQ(cpack.status, 0) << cpack.out << cpack.err;
+  return out / "orvel_1.0.0_amd64.deb";
+}
+
 // Every library the executable links is declared as a dependency (by its Debian package), and
 // so is libcurl, which it opens only at run time; the unpacked executable answers the handshake;
 // the post-install script tells where the host looks for it.
 TEST(Package, DeclaresWhatTheExecutableNeedsAndRunsUnpacked) {
   TempHome home;
-  const fs::path out = home.root() / "out";
-  auto cpack = testing_orvel::Run(
-      CPACK_COMMAND,
-      {"--config", std::string(TOOLS_DIR) + "/CPackConfig.cmake", "-B", out.string()}, home.env);
-  ASSERT_EQ(cpack.status, 0) << cpack.out << cpack.err;
-  const fs::path deb = out / "orvel_1.0.0_amd64.deb";
-  ASSERT_TRUE(fs::exists(deb)) << cpack.out;
+  const fs::path deb = BuildPackage(home);
+  ASSERT_TRUE(fs::exists(deb));
 
   auto depends = RunInstalled("dpkg-deb", "dpkg", {"-f", deb.string(), "Depends"}, home.env);
   ASSERT_EQ(depends.status, 0) << depends.err;
@@ -148,6 +153,71 @@ TEST(Package, DeclaresWhatTheExecutableNeedsAndRunsUnpacked) {
   auto postinst = RunInstalled("dpkg-deb", "dpkg", {"-I", deb.string(), "postinst"}, home.env);
   EXPECT_THAT(postinst.out, testing::HasSubstr("/usr/lib/orvel/orvel"));
   EXPECT_THAT(postinst.out, testing::HasSubstr("\"plugins/orvel/\" in its configuration"));
+  EXPECT_THAT(postinst.out, testing::HasSubstr("\n  /usr/lib/orvel/link-plugin\n"));
+}
+
+// Debian's own checker finds nothing to fault: no error, no warning (and no override hides
+// one). Its errors caught a missing copyright file and a maintainer at localhost.
+TEST(Package, PassesLintian) {
+  TempHome home;
+  const fs::path deb = BuildPackage(home);
+  ASSERT_TRUE(fs::exists(deb));
+  auto lintian =
+      RunInstalled("lintian", "lintian", {"--fail-on", "error,warning", deb.string()}, home.env);
+  EXPECT_EQ(lintian.status, 0) << lintian.out << lintian.err;
+  for (const auto& line : Lines(lintian.out)) {
+    EXPECT_FALSE(line.starts_with("E: ") || line.starts_with("W: ")) << line;
+  }
+  auto contents = RunInstalled("dpkg-deb", "dpkg", {"-c", deb.string()}, home.env);
+  EXPECT_THAT(contents.out, testing::HasSubstr("./usr/share/doc/orvel/copyright\n"));
+  EXPECT_THAT(contents.out, testing::HasSubstr("./usr/share/doc/orvel/changelog.gz\n"));
+}
+
+// The package's link command puts the link where the plug-in finds its host's configuration,
+// making only that directory: a user whose host lives in ~/.verdane gets no ~/.hoxa, which
+// would take the host's place. Removal names the settings it leaves.
+TEST(Package, LinkCommandUsesTheDirectoryTheHostUses) {
+  TempHome home;
+  const fs::path deb = BuildPackage(home);
+  const fs::path unpacked = home.root() / "unpacked";
+  ASSERT_EQ(
+      RunInstalled("dpkg-deb", "dpkg", {"-x", deb.string(), unpacked.string()}, home.env).status,
+      0);
+  const std::string link = (unpacked / "usr/lib/orvel/link-plugin").string();
+  struct Case {
+    std::map<std::string, std::string> env;  // directories relative to the case's root
+    std::vector<std::string> existing;
+    std::string configDir;
+  } cases[] = {
+      {{{"HOME", "home"}}, {"home/.verdane"}, "home/.verdane"},
+      {{{"HOME", "home"}}, {}, "home/.verdane"},
+      {{{"HOME", "home"}}, {"home/.hoxa", "home/.verdane"}, "home/.hoxa"},
+      {{{"HOME", "home"}, {"HOXA_CONFIG_HOME", "cfg"}}, {"home/.hoxa"}, "cfg"},
+      {{{"HOME", "home"}, {"VERDANE_HOME", "vd"}}, {"home/.hoxa"}, "vd/.verdane"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const fs::path root = home.root() / std::to_string(++n);
+    SCOPED_TRACE(c.configDir);
+    std::map<std::string, std::string> env{{"PATH", home.env.at("PATH")}};
+    for (const auto& [k, v] : c.env) env[k] = (root / v).string();
+    for (const auto& dir : c.existing) fs::create_directories(root / dir);
+    const bool hoxaBefore = fs::exists(root / "home/.hoxa");
+
+    auto linked = testing_orvel::Run(link, {}, env);
+    ASSERT_EQ(linked.status, 0) << linked.err;
+    const fs::path dir = root / c.configDir / "plugins/orvel";
+    EXPECT_EQ(fs::read_symlink(dir / "orvel"), "/usr/lib/orvel/orvel");
+    EXPECT_EQ(fs::status(dir).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::exists(root / "home/.hoxa"), hoxaBefore);
+    EXPECT_EQ(testing_orvel::Run(link, {}, env).status, 0) << "linking again replaces the link";
+
+    std::ofstream(dir / "config.json") << "{}";
+    auto removed = testing_orvel::Run(link, {"--remove"}, env);
+    EXPECT_EQ(removed.status, 0) << removed.err;
+    EXPECT_FALSE(fs::is_symlink(dir / "orvel"));
+    EXPECT_THAT(removed.out, testing::HasSubstr("Left behind: " + (dir / "config.json").string()));
+  }
 }
 
 }  // namespace
