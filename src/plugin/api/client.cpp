@@ -1,6 +1,8 @@
 #include "plugin/api/client.h"
 
+#include <array>
 #include <charconv>
+#include <utility>
 
 #include "sdk/rest/url.h"
 
@@ -23,6 +25,30 @@ sdk::Status ErrorFor(const models::APIError& apiError, const sdk::rest::DoResult
   int status = result.response.statusCode;
   if (status < 200 || status > 299) return sdk::rest::ErrorResponse(status, result.response.body);
   return std::nullopt;
+}
+
+// HTTP/2 sends no reason phrase: these are those of the statuses the services answer with.
+std::string StatusLine(const sdk::rest::Response& response) {
+  if (response.status.find(' ') != std::string::npos) return response.status;
+  static constexpr std::array<std::pair<int, const char*>, 12> kReasons = {{
+      {400, "Bad Request"},
+      {401, "Unauthorized"},
+      {403, "Forbidden"},
+      {404, "Not Found"},
+      {405, "Method Not Allowed"},
+      {409, "Conflict"},
+      {429, "Too Many Requests"},
+      {500, "Internal Server Error"},
+      {501, "Not Implemented"},
+      {502, "Bad Gateway"},
+      {503, "Service Unavailable"},
+      {504, "Gateway Timeout"},
+  }};
+  std::string line = std::to_string(response.statusCode);
+  for (const auto& [code, reason] : kReasons) {
+    if (code == response.statusCode) return line + " " + reason;
+  }
+  return line;
 }
 
 std::int64_t GetTotalPagesCount(const sdk::rest::Response& response) {

@@ -175,6 +175,10 @@ sdk::rest::Header DefaultHeader(const std::string& authorization, const std::str
 // cannot read never passes for success).
 sdk::Status ErrorFor(const models::APIError& apiError, const sdk::rest::DoResult& result);
 
+// The status line of a response ("404 Not Found"), the reason phrase supplied when the server
+// sent none.
+std::string StatusLine(const sdk::rest::Response& response);
+
 // The page count of the response's Link header: the "page" of its "last" link; 1 without one,
 // 0 when that value is not a number.
 std::int64_t GetTotalPagesCount(const sdk::rest::Response& response);
@@ -312,10 +316,12 @@ class apiClient final : public APIClient {
   sdk::Expected<Fetched<T>> fetch(const sdk::rest::Request& request, bool json, T record = {});
   template <class T>
   sdk::Expected<Page<T>> list(sdk::rest::Request request, bool json, std::int64_t page);
-  // A request to the access management services, under their error rule; `badRequest` is the
-  // text of a 400 answer without an error body, when the operation has its own.
+  // A request under the stricter rule of the access management services and the connector
+  // generators: after the error body and the error of Do, any status above 399 fails with its
+  // status line. `badRequest` is the text of a 400 answer without an error body, when the
+  // operation has its own.
   template <class T>
-  sdk::Expected<T> iam(const sdk::rest::Request& request, const std::string& badRequest = "");
+  sdk::Expected<T> strict(const sdk::rest::Request& request, const std::string& badRequest = "");
   // A schema or schema version sent to `url`; the answer is read into `result` whatever its
   // content type.
   void postSchema(const std::string& url, const std::string& body, bool verify, Result& result);
@@ -354,6 +360,23 @@ sdk::Expected<Page<T>> apiClient::list(sdk::rest::Request request, bool json, st
   sdk::rest::Response response;
   if (auto err = send(request, target, &response)) return *err;
   if (!json) out.TotalPages = GetTotalPagesCount(response);
+  return out;
+}
+
+template <class T>
+sdk::Expected<T> apiClient::strict(const sdk::rest::Request& request,
+                                   const std::string& badRequest) {
+  T out;
+  models::APIError apiError;
+  auto result = client_.Do(request, sdk::rest::Into(out), sdk::rest::Into(apiError));
+  if (!apiError.empty()) return apiError.AsError();
+  if (result.error) return *result.error;
+  int status = result.response.statusCode;
+  if (status > 399) {
+    std::string text =
+        status == 400 && !badRequest.empty() ? badRequest : StatusLine(result.response);
+    return sdk::Error{std::move(text), std::to_string(status)};
+  }
   return out;
 }
 

@@ -47,30 +47,6 @@ std::string getTeamResourcesEndpoint(const std::string& base, const std::string&
   return getTeamsEndpoint(base) + "/" + sdk::rest::PathEscape(teamID) + "/resources";
 }
 
-// The reason phrases of the statuses these services answer with; HTTP/2 sends none of its own.
-std::string statusLine(const sdk::rest::Response& response) {
-  if (response.status.find(' ') != std::string::npos) return response.status;
-  static constexpr std::array<std::pair<int, const char*>, 12> kReasons = {{
-      {400, "Bad Request"},
-      {401, "Unauthorized"},
-      {403, "Forbidden"},
-      {404, "Not Found"},
-      {405, "Method Not Allowed"},
-      {409, "Conflict"},
-      {429, "Too Many Requests"},
-      {500, "Internal Server Error"},
-      {501, "Not Implemented"},
-      {502, "Bad Gateway"},
-      {503, "Service Unavailable"},
-      {504, "Gateway Timeout"},
-  }};
-  std::string line = std::to_string(response.statusCode);
-  for (const auto& [code, reason] : kReasons) {
-    if (code == response.statusCode) return line + " " + reason;
-  }
-  return line;
-}
-
 models::IAMServiceAPIKeyRequestSpec requestSpec(const std::string& name,
                                                 const std::string& description,
                                                 const std::string& boundTo) {
@@ -91,47 +67,29 @@ std::string RoleCRN(const std::string& role) {
   return "";
 }
 
-// The admin API's precedence (error body, then the error of Do), and then any status above
-// 399, which these services often answer with a body that says nothing, as its status line.
-template <class T>
-sdk::Expected<T> apiClient::iam(const sdk::rest::Request& request, const std::string& badRequest) {
-  T out;
-  models::APIError apiError;
-  auto result = client_.Do(request, sdk::rest::Into(out), sdk::rest::Into(apiError));
-  if (!apiError.empty()) return apiError.AsError();
-  if (result.error) return *result.error;
-  int status = result.response.statusCode;
-  if (status > 399) {
-    std::string text =
-        status == 400 && !badRequest.empty() ? badRequest : statusLine(result.response);
-    return sdk::Error{std::move(text), std::to_string(status)};
-  }
-  return out;
-}
-
 sdk::Expected<models::IAMServiceIDsResponse> apiClient::GetIAMServiceIDs(const std::string& base,
                                                                          const std::string& boundTo,
                                                                          std::int64_t page,
                                                                          std::int64_t pageSize) {
   std::string url = getIAMServiceIDsEndpoint(base) + pagedQuery(boundTo, page, pageSize);
-  return iam<models::IAMServiceIDsResponse>(NewRequest("GET", url));
+  return strict<models::IAMServiceIDsResponse>(NewRequest("GET", url));
 }
 
 sdk::Expected<models::IAMServiceIDDetail> apiClient::GetIAMServiceID(const std::string& base,
                                                                      const std::string& uuid) {
-  return iam<models::IAMServiceIDDetail>(NewRequest("GET", getIAMServiceIDEndpoint(base, uuid)));
+  return strict<models::IAMServiceIDDetail>(NewRequest("GET", getIAMServiceIDEndpoint(base, uuid)));
 }
 
 sdk::Expected<models::IAMServiceIDDetail> apiClient::CreateIAMServiceID(
     const std::string& base, const std::string& name, const std::string& description,
     const std::string& boundTo) {
-  return iam<models::IAMServiceIDDetail>(
+  return strict<models::IAMServiceIDDetail>(
       NewRequest("POST", getIAMServiceIDsEndpoint(base), requestSpec(name, description, boundTo)));
 }
 
 sdk::Expected<std::vector<models::IAMServicePolicy>> apiClient::GetIAMServicePolicies(
     const std::string& base, const std::string& ns, const std::string& uuid) {
-  auto got = iam<models::IAMServicePoliciesResponse>(
+  auto got = strict<models::IAMServicePoliciesResponse>(
       NewRequest("GET", getIAMServicePoliciesEndpoint(base, ns, uuid)));
   if (!got) return got.error();
   return std::move(got->Policies);
@@ -151,7 +109,7 @@ sdk::Expected<models::IAMServicePolicy> apiClient::CreateIAMServicePolicy(
   target.ResourceType = resourceType;
   target.Resource = resource;
   models::IAMServicePolicyRequestSpec body{.Roles = {grant}, .Resources = {target}};
-  return iam<models::IAMServicePolicy>(
+  return strict<models::IAMServicePolicy>(
       NewRequest("POST", getIAMServicePoliciesEndpoint(base, ns, uuid), body),
       T("API_BAD_REQUEST_SERVICE_POLICY"));
 }
@@ -159,14 +117,14 @@ sdk::Expected<models::IAMServicePolicy> apiClient::CreateIAMServicePolicy(
 sdk::Expected<models::IAMServiceAPIKeysResponse> apiClient::GetIAMServiceAPIKeys(
     const std::string& base, const std::string& boundTo, std::int64_t page, std::int64_t pageSize) {
   std::string url = getIAMServiceAPIKeysEndpoint(base) + pagedQuery(boundTo, page, pageSize);
-  return iam<models::IAMServiceAPIKeysResponse>(NewRequest("GET", url));
+  return strict<models::IAMServiceAPIKeysResponse>(NewRequest("GET", url));
 }
 
 sdk::Expected<models::IAMServiceAPIKeyDetail> apiClient::CreateIAMServiceAPIKey(
     const std::string& base, const std::string& name, const std::string& description,
     const std::string& boundTo) {
-  return iam<models::IAMServiceAPIKeyDetail>(NewRequest("POST", getIAMServiceAPIKeysEndpoint(base),
-                                                        requestSpec(name, description, boundTo)));
+  return strict<models::IAMServiceAPIKeyDetail>(NewRequest(
+      "POST", getIAMServiceAPIKeysEndpoint(base), requestSpec(name, description, boundTo)));
 }
 
 // Without an error target every answer outside 200-299 is an error, also one whose body looks

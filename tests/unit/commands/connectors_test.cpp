@@ -273,14 +273,25 @@ TEST_F(ConnectorsTest, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(ReadFile(file), "old");
 }
 
+// The error body first; an answer above 399 without one fails with its status line.
 TEST_F(ConnectorsTest, RequestFailure) {
-  http.Register("POST", "/admin/connectors/vesksink",
-                {.status = 400, .body = R"j({"error_code":400,"message":"bad queue"})j"});
-  auto r = Sink({});
-  EXPECT_EQ(r.err,
-            "FAILED\nOrvel API request failed:\nError response from server. Status code: 400. "
-            "bad queue\n\n");
-  EXPECT_EQ(r.out, "");
+  struct Case {
+    StubResponse answer;
+    std::string error;
+  } cases[] = {
+      {{.status = 400, .body = R"j({"error_code":400,"message":"bad queue"})j"},
+       "Error response from server. Status code: 400. bad queue"},
+      {{.status = 400, .body = "{}"}, "400 Bad Request"},
+      {{.status = 500, .body = R"({"detail":"down"})"}, "500 Internal Server Error"},
+      {{.status = 502, .body = "<html>"},
+       "Error response from server. Status code: 502; message: <html>"},
+  };
+  for (const Case& c : cases) {
+    http.Register("POST", "/admin/connectors/vesksink", c.answer);
+    auto r = Sink({});
+    EXPECT_EQ(r.err, "FAILED\nOrvel API request failed:\n" + c.error + "\n\n");
+    EXPECT_EQ(r.out, "");
+  }
 }
 
 }  // namespace
