@@ -64,6 +64,22 @@ TEST_F(TopicsTest, PagesAreShownWhileTheAnswerIsYes) {
   }
 }
 
+// What the JSON note advises: with nobody to answer (input from /dev/null) every page shows.
+TEST_F(TopicsTest, EveryPageWithoutQuestionsAndTheJSONNoteThatSaysSo) {
+  Start(1001);  // 51 pages of 20, two of 1000
+  Private();
+  auto json = RunOrvel(home_, {"topics", "--json"});
+  EXPECT_EQ(json::parse(json.out).size(), 1000u);
+  EXPECT_EQ(json.err.rfind("This is page 1 of 2 (1000 topics a page).", 0), 0u) << json.err;
+
+  auto all = RunOrvel(home_, {"topics"});
+  EXPECT_EQ(all.err, "");
+  EXPECT_NE(all.out.find("demo-topic-0001   \n"), std::string::npos);
+  EXPECT_NE(all.out.find("Show next page? (51 of 51)"), std::string::npos);
+  EXPECT_TRUE(all.out.ends_with("demo-topic-1001   \nOK\n"))
+      << all.out.substr(all.out.size() - 200);
+}
+
 // The heap asks for a large step of address space at start; under a limit that leaves no room
 // for it, the run must still have all it needs.
 TEST_F(TopicsTest, ALargeTopicIsShownUnderALimitOnAddressSpace) {

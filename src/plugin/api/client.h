@@ -349,7 +349,8 @@ sdk::Expected<Fetched<T>> apiClient::fetch(const sdk::rest::Request& request, bo
   return out;
 }
 
-// Raw JSON mode asks for one page of 1000 and never pages further.
+// Raw JSON mode asks for one page of 1000 and never pages further; its page count is of pages
+// of 1000.
 template <class T>
 sdk::Expected<Page<T>> apiClient::list(sdk::rest::Request request, bool json, std::int64_t page) {
   if (page > 0) request.query["page"] = {std::to_string(page)};
@@ -359,7 +360,7 @@ sdk::Expected<Page<T>> apiClient::list(sdk::rest::Request request, bool json, st
       json ? sdk::rest::Target{.buffer = &out.JSON, .decode = nullptr} : sdk::rest::Into(out.Items);
   sdk::rest::Response response;
   if (auto err = send(request, target, &response)) return *err;
-  if (!json) out.TotalPages = GetTotalPagesCount(response);
+  out.TotalPages = GetTotalPagesCount(response);
   return out;
 }
 

@@ -40,6 +40,9 @@ void ListNames(sdk::terminal::UI& ui, bool json, const NameListing& texts,
     // The client asked for 1000 names on this one page: JSON output is never paged.
     if (json) {
       SayJSON(ui, names->JSON);
+      if (names->TotalPages > 1 && !texts.moreJSONPagesId.empty()) {
+        ui.Note(T(texts.moreJSONPagesId, {{"TotalPages", std::to_string(names->TotalPages)}}));
+      }
       return {AfterPage::kStop};
     }
     if (names->Items.empty()) {

@@ -56,6 +56,8 @@ struct NameListing {
   std::string_view headingId;  // column heading on the first page (later pages: none)
   std::string_view noneId;     // printed after "OK" when a page is empty
   std::string_view promptId;   // the next-page question, with CurrentPage and TotalPages
+  // On the error stream after a JSON page that is not the last, with TotalPages; none: silent.
+  std::string_view moreJSONPagesId = {};
 };
 
 using NamePage = sdk::Expected<api::Page<std::vector<std::string>>>;

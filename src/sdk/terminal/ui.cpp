@@ -24,6 +24,11 @@ void UI::say(std::string_view text) { out_ << text << "\n"; }
 
 void UI::warn(const std::string& text) { out_ << WarningColor(text) << "\n"; }
 
+void UI::note(const std::string& text) {
+  out_.flush();
+  err_ << text << "\n" << std::flush;
+}
+
 void UI::failed(const std::string& text) {
   ReportFailure();
   // Keep the order of the two streams when both go to one console.

@@ -62,6 +62,12 @@ class UI {
   void Warn(std::string_view message, const Args&... args) {
     warn(FormatMessage(message, args...));
   }
+  // A remark on the error stream beside output that must stay exactly as it is (a JSON
+  // document a script reads); not a failure.
+  template <class... Args>
+  void Note(std::string_view message, const Args&... args) {
+    note(FormatMessage(message, args...));
+  }
   // On the error stream; the caller decides what happens next.
   template <class... Args>
   void Failed(std::string_view message, const Args&... args) {
@@ -112,6 +118,7 @@ class UI {
  private:
   void say(std::string_view text);
   void warn(const std::string& text);
+  void note(const std::string& text);
   void failed(const std::string& text);
   void failedUsage(const std::string& text);
   Expected<std::string> ask(std::string message, bool hidden);

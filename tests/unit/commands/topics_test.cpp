@@ -105,14 +105,25 @@ TEST_F(TopicsTest, SpeaksTheHostLanguage) {
   }
 }
 
+// Standard output is the body whatever the page count; the error stream says when more pages
+// of 1000 exist, and only then.
 TEST_F(TopicsTest, JsonIsOneRequestAndTheBodyOnly) {
   http.Register("GET", "/admin/topics", NamesPage({"a", "b"}, 3));
   auto r = Run({"topics", "--json"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "[\"a\",\"b\"]\n");
+  EXPECT_EQ(r.err,
+            "This is page 1 of 3 (1000 topics a page). To list every topic, run the command "
+            "without '--json'; with its input from /dev/null it shows every page without "
+            "asking.\n");
   ASSERT_EQ(http.Requests().size(), 1u);
   EXPECT_EQ(http.Requests()[0].Query("page"), "1");
   EXPECT_EQ(http.Requests()[0].Query("per_page"), "1000");
+
+  http.Register("GET", "/admin/topics", NamesPage({"a", "b"}, 1));
+  auto single = Run({"topics", "--json"});
+  EXPECT_EQ(single.out, "[\"a\",\"b\"]\n");
+  EXPECT_EQ(single.err, "");
 }
 
 TEST_F(TopicsTest, PositionalArgumentIsIncorrectUsageWithoutRequest) {

@@ -20,7 +20,8 @@ sdk::cli::Command GetTopicsCommand(std::string_view ns, std::string_view cliName
 
 void Topics::Run(const sdk::cli::CommandLine& cli) {
   if (!AcceptsNoArguments(ui_, cli)) return;
-  ListNames(ui_, config_.Json, {"TOPIC_NAME", "NO_TOPICS", "TOPICS_NEXT_PAGE_PROMPT"},
+  ListNames(ui_, config_.Json,
+            {"TOPIC_NAME", "NO_TOPICS", "TOPICS_NEXT_PAGE_PROMPT", "TOPICS_JSON_MORE_PAGES"},
             [this](std::int64_t page) {
               return api_.Topics(config_.Json, config_.Internal, config_.Filter, page);
             });
