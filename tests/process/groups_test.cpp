@@ -65,6 +65,9 @@ TEST_F(GroupsTest, ResetIsCommittedOnlyWhenTheAnswerIsYes) {
         << r.out;
     EXPECT_EQ(r.out.find("PREVIEW ONLY") == std::string::npos, c.commits) << r.out;
     EXPECT_TRUE(r.out.ends_with("demo-topic-1   2           0   \nOK\n")) << r.out;
+    int patches = 0;
+    for (const auto& request : server_->Requests()) patches += request.method == "PATCH";
+    EXPECT_EQ(patches, 1) << "a piped answer is given before the one request";
     const auto offsets = Offsets("demo-group-idle");
     ASSERT_EQ(offsets.size(), 3u);
     for (auto [current, end] : offsets) EXPECT_EQ(current, c.commits ? 0 : end);

@@ -146,6 +146,50 @@ TEST_F(TerminalTest, WideCharactersLineUpInATable) {
   EXPECT_EQ(CellColumns(*(header + 3)), want) << screen;
 }
 
+// At a terminal the offsets a commit would set are on the screen before the question, and
+// nothing is committed until the answer is yes; the yes commits with a second request.
+TEST_F(TerminalTest, OffsetResetShowsThePreviewBeforeItAsks) {
+  Start(3);  // demo-group-idle sits at the end of three partitions
+  const std::string question = "Do you want to commit the changes for group 'demo-group-idle'?";
+  const std::string row = "demo-topic-1   2           0";
+  auto resets = [&] {
+    std::vector<std::string> bodies;
+    for (const auto& r : server_->Requests()) {
+      if (r.method == "PATCH") bodies.push_back(r.body);
+    }
+    return bodies;
+  };
+  const std::string preview = R"({"mode":"earliest"})";
+  for (const std::string answer : {"n", "y"}) {
+    SCOPED_TRACE(answer);
+    const auto before = resets().size();
+    std::string ended =
+        Type("clear; " + kOrvel + " group-reset demo-group-idle --all-topics --mode earliest");
+    std::string screen = terminal_->WaitFor(question);
+    const auto asked = screen.find(question);
+    ASSERT_NE(asked, std::string::npos) << screen;
+    EXPECT_LT(screen.find("*** PREVIEW ONLY - use '--execute' to execute the changes ***"), asked)
+        << screen;
+    EXPECT_LT(screen.find(row), asked) << screen;
+    const auto sent = resets();
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + before, sent.end()),
+              std::vector<std::string>{preview});
+
+    terminal_->TypeLine(answer);
+    screen = terminal_->WaitFor(ended);
+    const std::string after = screen.substr(screen.find(question));
+    EXPECT_NE(after.find("OK\n" + ended + "0"), std::string::npos) << screen;
+    EXPECT_EQ(after.find("PREVIEW ONLY"), std::string::npos) << screen;
+    EXPECT_EQ(after.find(row) != std::string::npos, answer == "y") << screen;
+    auto group = RunOrvel(home_, {"group", "demo-group-idle", "--json"});
+    const auto offsets = nlohmann::json::parse(group.out)["offsets"];
+    ASSERT_EQ(offsets.size(), 3u) << group.out;
+    for (const auto& o : offsets) EXPECT_EQ(o["current_offset"] == 0, answer == "y") << o;
+  }
+  EXPECT_EQ(resets(),
+            (std::vector<std::string>{preview, preview, R"({"mode":"earliest","execute":true})"}));
+}
+
 TEST_F(TerminalTest, HiddenInputIsNotShown) {
   Start(0);
   std::string ended = Type(kProbe);

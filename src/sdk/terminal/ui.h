@@ -107,6 +107,9 @@ class UI {
     return selectOne(choices, FormatMessage(message, args...));
   }
 
+  // Whether answers are typed at a terminal, rather than piped in by a script.
+  bool AnswersAreTyped() const { return io_.inputIsTerminal; }
+
   terminal::Prompt Prompt(std::string message, PromptOptions options = {});
   terminal::ChoicesPrompt ChoicesPrompt(std::string message, std::vector<std::string> choices,
                                         PromptOptions options = {});

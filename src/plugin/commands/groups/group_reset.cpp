@@ -94,12 +94,21 @@ void GroupReset::Run(const sdk::cli::CommandLine& cli) {
   if (!group) return;
   auto mode = validMode(cli);
   if (!mode) return;
-  const bool execute = decideExecute(*group);
-  ShowFetched(
-      ui_,
-      api_.UpdateGroupOffsets(*group, config_.Topic, *mode, config_.Value, execute, config_.Json),
-      config_.Json,
-      [&](const models::GroupOffsetResults& results) { printResults(ui_, results, execute); });
+  auto reset = [&](bool execute) {
+    return api_.UpdateGroupOffsets(*group, config_.Topic, *mode, config_.Value, execute,
+                                   config_.Json);
+  };
+  auto show = [&](bool execute) {
+    ShowFetched(ui_, reset(execute), config_.Json, [&](const models::GroupOffsetResults& results) {
+      printResults(ui_, results, execute);
+    });
+  };
+  if (!previewsBeforeAsking()) return show(decideExecute(*group));
+  auto preview = reset(false);
+  if (!preview) return FailedRequest(ui_, preview.error());
+  printResults(ui_, preview->Record, false);
+  if (!confirmed(*group)) return ui_.Ok();
+  show(true);
 }
 
 // The topic choice, the mode and its value, checked in this order; the lower-case mode, or
@@ -125,11 +134,22 @@ std::optional<std::string> GroupReset::validMode(const sdk::cli::CommandLine& cl
   return mode;
 }
 
+// A person typing the answer sees the offsets a commit would set before being asked. Answers
+// piped in by a script keep the question first and one request; so does --json, whose output
+// is one body.
+bool GroupReset::previewsBeforeAsking() const {
+  return !config_.DryRun && !config_.Execute && !config_.Json && ui_.AnswersAreTyped();
+}
+
 // Committing needs --execute without --dry-run, or a yes to the question when neither was
 // given; everything else (an empty or unreadable answer too) is a preview.
 bool GroupReset::decideExecute(const std::string& group) {
   if (config_.DryRun) return false;
   if (config_.Execute) return true;
+  return confirmed(group);
+}
+
+bool GroupReset::confirmed(const std::string& group) {
   auto yes = ui_.Confirm(T("GROUP_RESET_CONFIRM"), group);
   return yes && *yes;
 }

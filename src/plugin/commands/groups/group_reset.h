@@ -20,7 +20,9 @@ class GroupReset : public AdminCommand {
 
  private:
   std::optional<std::string> validMode(const sdk::cli::CommandLine& cli);
+  bool previewsBeforeAsking() const;
   bool decideExecute(const std::string& group);
+  bool confirmed(const std::string& group);
 };
 
 }  // namespace orvel
