@@ -123,9 +123,23 @@ TEST(CatalogChoice, PluginCatalogFromHostThenSystemLocale) {
     const char* os;
     const char* want;
   } cases[] = {
-      {"de_DE", "ja-JP", "de_DE"}, {"", "zh-TW", "zh_Hant"}, {"", "zh-SG", "zh_Hans"},
-      {"", "de-CH", "en_US"},      {"", "pt", "pt_BR"},      {"", "FR-fr", "fr_FR"},
-      {"", "", "en_US"},           {"", "zh", "zh_Hans"},    {"en_GB", "it-IT", "it_IT"},
+      {"de_DE", "ja-JP", "de_DE"},
+      {"", "zh-TW", "zh_Hant"},
+      {"", "zh-SG", "zh_Hans"},
+      {"", "de-CH", "en_US"},
+      {"", "pt", "pt_BR"},
+      {"", "FR-fr", "fr_FR"},
+      {"", "", "en_US"},
+      {"", "zh", "zh_Hans"},
+      {"en_GB", "it-IT", "it_IT"},
+      // A host locale written another way is read as the system's would be, and wins over it.
+      {"zh_CN", "it-IT", "zh_Hans"},
+      {"zh_TW", "", "zh_Hant"},
+      {"fr", "de-DE", "fr_FR"},
+      {"ja-JP", "", "ja_JP"},
+      {"de", "en-US", "de_DE"},
+      {"KO_kr", "", "ko_KR"},
+      {"de-CH", "pt-BR", "pt_BR"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(orvel::i18n::ChooseCatalog(c.host, c.os), c.want) << c.host << "/" << c.os;

@@ -35,12 +35,11 @@ std::string DetectOSLocale() {
   return "";
 }
 
-std::string ChooseCatalog(std::string_view hostLocale, std::string_view osLocale) {
-  for (std::string_view name : sdk::i18n::kCatalogNames) {
-    if (name == hostLocale) return std::string(name);
-  }
-  // A host locale that names no catalog counts as unset: the OS locale decides instead.
-  std::string detected(osLocale);
+namespace {
+
+// The catalog a locale name stands for, however it is written: "de-DE", "zh_TW", "fr".
+std::optional<std::string> matchCatalog(std::string_view locale) {
+  std::string detected(locale);
   if (auto dash = detected.find('-'); dash != std::string::npos) detected[dash] = '_';
   detected = sdk::text::Lower(detected);
   for (std::string_view name : sdk::i18n::kCatalogNames) {
@@ -54,7 +53,19 @@ std::string ChooseCatalog(std::string_view hostLocale, std::string_view osLocale
       if (sdk::text::Lower(name.substr(0, 2)) == detected) return std::string(name);
     }
   }
-  return "en_US";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string ChooseCatalog(std::string_view hostLocale, std::string_view osLocale) {
+  for (std::string_view name : sdk::i18n::kCatalogNames) {
+    if (name == hostLocale) return std::string(name);
+  }
+  // The host's locale written another way ("zh_CN", "ja-JP", "fr") is read as the operating
+  // system's is; one that names no catalog at all counts as unset.
+  if (auto host = matchCatalog(hostLocale)) return *host;
+  return matchCatalog(osLocale).value_or("en_US");
 }
 
 sdk::Status Init(std::string_view hostLocale) {
