@@ -7,6 +7,7 @@
 
 #include "plugin/commands/table.h"
 #include "plugin/dispatch.h"
+#include "plugin/i18n/i18n.h"
 #include "plugin/mode.h"
 #include "plugin/version/version.h"
 
@@ -57,7 +58,10 @@ sdk::cli::App GetPluginAppDefinition(sdk::plugin::PluginContext& context, sdk::t
   bool publicMode = IsPublicName(cliName);
   for (const CommandRow& row : CommandTable()) {
     sdk::cli::Command command = row.define(kNamespace, cliName);
-    if (publicMode && command.privateOnly) continue;
+    if (publicMode && command.privateOnly) {
+      app.unavailable[command.name] = T("COMMAND_PRIVATE_ONLY", {{"Command", command.name}});
+      continue;
+    }
     command.action = [&ui, &context, run = row.run](const sdk::cli::CommandLine& cli) {
       return Dispatch(ui, context, run, cli);
     };

@@ -37,7 +37,17 @@ TEST(Dispatch, ParserStatuses) {
     const char* err;  // expected in standard error; "": nothing there
   } cases[] = {
       {"", {"nope"}, 3, "", "No help topic for 'nope'"},
-      {"hoxa", {"geo-clusters"}, 3, "", "No help topic for 'geo-clusters'"},
+      {"hoxa",
+       {"geo-clusters"},
+       3,
+       "",
+       "No help topic for 'geo-clusters'\n'geo-clusters' is offered only on the private platform "
+       "(tarnix ov geo-clusters); the public cloud does not offer it.\n"},
+      {"",
+       {"topic-crate"},
+       3,
+       "",
+       "No help topic for 'topic-crate'\n\nDid you mean this?\n\ttopic-create\n"},
       {"", {"topics", "--bogus"}, 0, "Incorrect Usage: flag provided but not defined: -bogus", ""},
       {"", {"topic-create", "--partitions", "x"}, 0, "Incorrect Usage: invalid value", ""},
       {"", {"geo-clusters", "-h"}, 0, "tarnix ov geo-clusters", ""},
@@ -101,6 +111,34 @@ TEST(Dispatch, MessagesFollowTheHostLocale) {
     EXPECT_EQ(r.status, 0) << c.locale;
     EXPECT_EQ(r.err.rfind(c.failed, 0), 0u) << c.locale << ": " << r.err;
     EXPECT_NE(r.err.find(c.problem), std::string::npos) << c.locale << ": " << r.err;
+  }
+}
+
+// The parser's own words follow the host's locale too, and a locale written another way than
+// a catalog's name ("de", "zh_CN", "ja-JP") is read as the system's locale would be.
+TEST(Dispatch, TheParserSpeaksTheHostLanguage) {
+  struct Case {
+    const char* locale;
+    std::vector<std::string> args;
+    bool onErr;
+    std::string text;
+  } cases[] = {
+      {"de",
+       {"topics", "--bogus"},
+       false,
+       "Falsche Verwendung: Flag angegeben, aber nicht definiert: -bogus\n\nNAME:\n   tarnix "
+       "orvel topics - "},
+      {"de", {"topics", "--bogus"}, false, "\nOPTIONEN:\n"},
+      {"zh_CN", {"nope"}, true, "没有关于 'nope' 的帮助主题\n"},
+      {"ja-JP", {}, false, "\nグローバル・オプション:\n   --help, -h      ヘルプを表示する\n"},
+      {"fr_FR", {"topic-crate"}, true, "Vouliez-vous dire celle-ci ?\n\ttopic-create\n"},
+  };
+  for (const auto& c : cases) {
+    TempHome home;
+    home.WriteHostConfig({{"CloudName", ""}, {"Locale", c.locale}});
+    auto r = RunOrvel(home, c.args);
+    EXPECT_NE((c.onErr ? r.err : r.out).find(c.text), std::string::npos) << c.locale << ":\n"
+                                                                         << r.out << r.err;
   }
 }
 

@@ -191,6 +191,31 @@ TEST_F(AppRun, UnknownCommandIsStatus3) {
   EXPECT_TRUE(ran.empty());
 }
 
+// A typo gets the nearest names (two edits, a swap of neighbours counting as one, or the
+// start of a name); a known command that is not offered says why instead. Still status 3.
+TEST_F(AppRun, UnknownCommandSuggestsTheNearestOrSaysWhyItIsNotOffered) {
+  app.commands.push_back(
+      Command{.name = "topic", .usage = "", .description = "", .category = "ov"});
+  app.unavailable = {{"schemas", "'schemas' is offered elsewhere."}};
+  struct Case {
+    Strings args;
+    std::string err;
+  } cases[] = {
+      {{"topcis"}, "No help topic for 'topcis'\n\nDid you mean one of these?\n\ttopics\n\ttopic\n"},
+      {{"help", "geo-cluster"},
+       "No help topic for 'geo-cluster'\n\nDid you mean this?\n\tgeo-clusters\n"},
+      {{"geo"}, "No help topic for 'geo'\n\nDid you mean this?\n\tgeo-clusters\n"},
+      {{"tpx"}, "No help topic for 'tpx'\n"},
+      {{"schemas", "--json"}, "No help topic for 'schemas'\n'schemas' is offered elsewhere.\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), 3);
+    EXPECT_EQ(err.str(), c.err);
+    EXPECT_EQ(out.str(), "");
+  }
+  EXPECT_TRUE(ran.empty());
+}
+
 TEST_F(AppRun, UsageErrorPrintsCommandHelpAndSkipsTheAction) {
   EXPECT_EQ(Run({"topics", "t1", "-x"}), 0);
   EXPECT_EQ(out.str(),

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "sdk/i18n/i18n.h"
+
 namespace sdk::cli {
 
 namespace {
@@ -16,8 +18,8 @@ Expected<std::int64_t> parseInt(std::string_view text) {
   if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
   std::int64_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec == std::errc::result_out_of_range) return Error{"value out of range"};
-  if (ec != std::errc() || end != text.data() + text.size()) return Error{"parse error"};
+  if (ec == std::errc::result_out_of_range) return Error{i18n::T("value out of range")};
+  if (ec != std::errc() || end != text.data() + text.size()) return Error{i18n::T("parse error")};
   return value;
 }
 
@@ -107,7 +109,7 @@ Expected<CommandLine> Parse(const Command& command, const std::vector<std::strin
     std::string_view body(arg);
     body.remove_prefix(arg[1] == '-' ? 2 : 1);
     if (body.empty() || body[0] == '-' || body[0] == '=') {
-      return Error{"bad flag syntax: " + arg};
+      return Error{i18n::T("bad flag syntax: {{.Argument}}", {{"Argument", arg}})};
     }
     auto eq = body.find('=');
     std::string name(body.substr(0, eq));
@@ -115,21 +117,27 @@ Expected<CommandLine> Parse(const Command& command, const std::vector<std::strin
     if (eq != std::string_view::npos) value = std::string(body.substr(eq + 1));
 
     const Flag* flag = line.Find(name);
-    if (flag == nullptr) return Error{"flag provided but not defined: -" + name};
+    if (flag == nullptr) {
+      return Error{i18n::T("flag provided but not defined: -{{.Name}}", {{"Name", name}})};
+    }
     if (!flag->HasValue()) {
       auto on = value ? parseBool(*value) : true;
       if (!on) {
-        return Error{"invalid boolean value " + quote(*value) + " for -" + name + ": parse error"};
+        return Error{i18n::T("invalid boolean value {{.Value}} for -{{.Name}}: parse error",
+                             {{"Value", quote(*value)}, {"Name", name}})};
       }
       value = *on ? "true" : "false";
     } else if (!value) {
-      if (i + 1 == args.size()) return Error{"flag needs an argument: -" + name};
+      if (i + 1 == args.size()) {
+        return Error{i18n::T("flag needs an argument: -{{.Name}}", {{"Name", name}})};
+      }
       value = args[++i];
     }
     if (flag->kind == FlagKind::Int) {
       if (auto number = parseInt(*value); !number) {
-        return Error{"invalid value " + quote(*value) + " for flag -" + name + ": " +
-                     number.error().message};
+        return Error{
+            i18n::T("invalid value {{.Value}} for flag -{{.Name}}: {{.Error}}",
+                    {{"Value", quote(*value)}, {"Name", name}, {"Error", number.error().message}})};
       }
     }
     line.values_[flag->LongName()].push_back(std::move(*value));

@@ -82,6 +82,8 @@ struct App {
   std::string version;  // "1.0.0 (1905130650)"
   std::string usage;    // one-line description
   std::vector<Command> commands = {};
+  // Commands known but not offered here, with the text that says why.
+  std::map<std::string, std::string, std::less<>> unavailable = {};
 
   // Runs the command line `args` (args[0] is the program name) and returns the exit status:
   // the action's for a command that ran; 0 for help and usage errors; 3 for an unknown
