@@ -1,16 +1,9 @@
 #include "sdk/files/files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <signal.h>
-
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -20,8 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Error SystemError(std::string_view op, const fs::path& path, int err) {
-  return Error{std::string(op) + " " + path.string() + ": " + std::strerror(err)};
+Error SystemError(std::string_view op, const fs::path& path, std::error_code ec) {
+  return Error{std::string(op) + " " + path.string() + ": " + ec.message()};
 }
 
 // Temporary files are named ".NAME.tmp-PID-XXXXXX" after their target and their writer.
@@ -29,6 +22,22 @@ std::string TemporaryPrefix(const fs::path& target) {
   std::string prefix = target.filename().string();
   prefix.insert(0, 1, '.');
   return prefix.append(".tmp-");
+}
+
+// Six letters or digits that differ from one call to the next: the name only has to be new
+// among this process's own temporaries, which carry its id.
+std::string UniqueSuffix() {
+  static constexpr std::string_view kLetters =
+      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  static std::uint64_t calls = 0;
+  std::uint64_t x =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) +
+      ++calls * 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  std::string suffix;
+  for (int i = 0; i < 6; ++i, x /= kLetters.size()) suffix += kLetters[x % kLetters.size()];
+  return suffix;
 }
 
 // Removes the temporary files for `target` whose writers have ended: a writer that is killed
@@ -39,52 +48,68 @@ void RemoveStaleTemporaries(const fs::path& dir, const fs::path& target) {
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     std::string name = entry.path().filename().string();
     if (!name.starts_with(prefix)) continue;
-    pid_t writer = 0;
+    long writer = 0;
     const char* digits = name.data() + prefix.size();
     auto [end, parsed] = std::from_chars(digits, name.data() + name.size(), writer);
     bool named = parsed == std::errc() && *end == '-' && writer > 0;
     // Without a writer's id (an older form of the name) the file is stale after a minute.
-    bool ended = named ? ::kill(writer, 0) != 0 && errno == ESRCH
+    bool ended = named ? ProcessEnded(writer)
                        : fs::last_write_time(entry.path(), ec) <
                              fs::file_time_type::clock::now() - std::chrono::minutes(1);
-    if (ended && !ec) ::unlink(entry.path().c_str());
+    if (ended && !ec) fs::remove(entry.path(), ec);
   }
+}
+
+// A new temporary file for `target` in `dir`, its name in `name`.
+File CreateTemporary(const fs::path& dir, const fs::path& target, fs::path& name,
+                     std::error_code& ec) {
+  const std::string prefix = TemporaryPrefix(target) + std::to_string(ProcessId()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = dir / (prefix + UniqueSuffix());
+    File file = File::CreateNew(name, ec);
+    if (ec != std::errc::file_exists) return file;
+  }
+  return File();
+}
+
+Error TooLarge(const fs::path& path, std::size_t maxBytes) {
+  return Error{fmt::format("read {}: the file is larger than {} bytes", path.string(), maxBytes)};
 }
 
 }  // namespace
 
-Status WriteAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    ssize_t n = ::write(fd, content.data(), content.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Error{std::strerror(errno)};
-    content.remove_prefix(static_cast<size_t>(n));
-  }
-  return std::nullopt;
+File::File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+
+File& File::operator=(File&& other) noexcept {
+  std::swap(handle_, other.handle_);
+  return *this;
 }
+
+File::~File() { Close(); }
 
 Status WriteAtomic(const fs::path& path, std::string_view content, fs::perms mode) {
   // The temporary file lives beside the target so that the final rename stays on one file
   // system and is atomic.
   fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   RemoveStaleTemporaries(dir, path);
-  std::string tmpl =
-      (dir / (TemporaryPrefix(path) + std::to_string(::getpid()) + "-XXXXXX")).string();
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return SystemError("create", tmpl, errno);
+  fs::path temporary;
+  std::error_code ec;
+  File file = CreateTemporary(dir, path, temporary, ec);
+  if (ec) return SystemError("create", temporary, ec);
 
-  Status status = WriteAll(fd, content);
-  if (!status && ::fsync(fd) != 0) status = Error{std::strerror(errno)};
-  if (!status && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) status = Error{std::strerror(errno)};
-  if (::close(fd) != 0 && !status) status = Error{std::strerror(errno)};
-  if (status) {
-    ::unlink(tmpl.c_str());
-    return Error{"write " + path.string() + ": " + status->message};
+  ec = file.Write(content);
+  if (!ec) ec = file.Sync();
+  if (!ec) ec = file.SetPermissions(mode);
+  if (std::error_code closed = file.Close(); !ec) ec = closed;
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return Error{"write " + path.string() + ": " + ec.message()};
   }
-  if (::rename(tmpl.c_str(), path.c_str()) != 0) {
-    Error err = SystemError("rename", path, errno);
-    ::unlink(tmpl.c_str());
-    return err;
+  if (ec = RenameOver(temporary, path); ec) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return SystemError("rename", path, ec);
   }
   return std::nullopt;
 }
@@ -99,52 +124,31 @@ Status EnsureDir(const fs::path& dir, fs::perms mode) {
   }
   // The nearest existing ancestor must be a directory to build on.
   if (!p.empty() && fs::exists(p, ec) && !fs::is_directory(p, ec)) {
-    return SystemError("mkdir", p, ENOTDIR);
+    return SystemError("mkdir", p, std::make_error_code(std::errc::not_a_directory));
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    const auto bits = static_cast<mode_t>(mode);
-    if (::mkdir(it->c_str(), bits) != 0 && errno != EEXIST) return SystemError("mkdir", *it, errno);
-    // mkdir honours the umask; the mode must not depend on it.
-    if (::chmod(it->c_str(), bits) != 0) return SystemError("chmod", *it, errno);
+    if (std::error_code made = MakeDirectory(*it, mode)) return SystemError("mkdir", *it, made);
   }
   return std::nullopt;
 }
 
 Expected<std::string> ReadFile(const fs::path& path, std::size_t maxBytes) {
-  // Opening without waiting: a pipe in the file's place must not hold the run.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return SystemError("open", path, errno);
-  struct stat st {};
-  Expected<std::string> result = std::string();
-  if (::fstat(fd, &st) != 0) {
-    result = SystemError("read", path, errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    result = Error{"read " + path.string() + ": not a regular file"};
-  } else if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-    result =
-        Error{fmt::format("read {}: the file is larger than {} bytes", path.string(), maxBytes)};
-  } else {
-    std::string& content = *result;
-    char buffer[64 * 1024];
-    for (;;) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        result = SystemError("read", path, errno);
-        break;
-      }
-      if (n == 0) break;
-      // The file may have grown since it was measured.
-      if (content.size() + static_cast<std::size_t>(n) > maxBytes) {
-        result = Error{
-            fmt::format("read {}: the file is larger than {} bytes", path.string(), maxBytes)};
-        break;
-      }
-      content.append(buffer, static_cast<std::size_t>(n));
-    }
+  std::error_code ec;
+  File file = File::OpenToRead(path, ec);
+  if (ec) return SystemError("open", path, ec);
+  File::Info info = file.Examine(ec);
+  if (ec) return SystemError("read", path, ec);
+  if (!info.regular) return Error{"read " + path.string() + ": not a regular file"};
+  if (info.size > maxBytes) return TooLarge(path, maxBytes);
+  std::string content;
+  char buffer[64 * 1024];
+  while (std::size_t n = file.Read(buffer, sizeof buffer, ec)) {
+    // The file may have grown since it was measured.
+    if (content.size() + n > maxBytes) return TooLarge(path, maxBytes);
+    content.append(buffer, n);
   }
-  ::close(fd);
-  return result;
+  if (ec) return SystemError("read", path, ec);
+  return content;
 }
 
 }  // namespace sdk::files

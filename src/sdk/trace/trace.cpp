@@ -1,17 +1,14 @@
 #include "sdk/trace/trace.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 
 #include <fmt/format.h>
 
+#include "sdk/files/files.h"
 #include "sdk/i18n/i18n.h"
 #include "sdk/platform/local_time.h"
 #include "sdk/terminal/color.h"
@@ -218,17 +215,18 @@ std::unique_ptr<Printer> Printer::ForSetting(std::string_view setting, std::ostr
   if (lower == "true") return std::make_unique<Printer>(errorStream);
   std::string path(setting);
   // Created owner-only: the trace can hold request bodies.
-  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    ::close(fd);
+  std::error_code ec;
+  files::File::OpenToAppend(path, ec);
+  if (!ec) {
     auto file = std::make_unique<std::ofstream>(path, std::ios::app | std::ios::binary);
     if (*file) {
       auto printer = std::make_unique<Printer>(*file);
       printer->file_ = std::move(file);
       return printer;
     }
+    ec = std::error_code(errno, std::generic_category());
   }
-  std::string reason = fmt::format("open {}: {}", path, std::strerror(errno));
+  std::string reason = fmt::format("open {}: {}", path, ec.message());
   auto printer = std::make_unique<Printer>(errorStream);
   printer->Print(i18n::T("An error occurred when creating log file '{{.Path}}':\n{{.Error}}\n\n",
                          {{"Path", path}, {"Error", reason}}));

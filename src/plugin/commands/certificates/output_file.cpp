@@ -1,12 +1,5 @@
 #include "plugin/commands/certificates/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "sdk/files/files.h"
 
 namespace orvel {
@@ -17,11 +10,8 @@ namespace fs = std::filesystem;
 constexpr fs::perms kCreatedDirectories =
     fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read;  // 0744
 
-// The mode a newly created file gets: read and write for all, less the umask.
-fs::perms newFileMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<fs::perms>(0666 & ~mask);
+bool PermissionDenied(std::error_code ec) {
+  return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted;
 }
 
 // The atomic replacement renames over the file, which needs the directory's write permission
@@ -29,21 +19,22 @@ fs::perms newFileMode() {
 // would. A link's own permission bits mean nothing, and what it points to is not written.
 std::optional<WriteFailure> deniedReplacing(const fs::path& path, bool regularFile) {
   for (const fs::path& p : {path.parent_path(), path}) {
-    if ((p == path && !regularFile) || ::access(p.c_str(), W_OK) == 0) continue;
-    if (errno == EACCES || errno == EPERM || errno == EROFS) {
-      return WriteFailure{errno != EROFS, std::strerror(errno)};
+    if (p == path && !regularFile) continue;
+    std::error_code ec = sdk::files::CheckWritable(p);
+    if (PermissionDenied(ec) || ec == std::errc::read_only_file_system) {
+      return WriteFailure{PermissionDenied(ec), ec.message()};
     }
   }
   return std::nullopt;
 }
 
-// Not following a link: one put in the device's place since it was examined is refused.
 std::optional<WriteFailure> writeInPlace(const fs::path& path, std::string_view content) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return WriteFailure{errno == EACCES, std::strerror(errno)};
-  sdk::Status status = sdk::files::WriteAll(fd, content);
-  if (::close(fd) != 0 && !status) status = sdk::Error{std::strerror(errno)};
-  if (status) return WriteFailure{false, status->message};
+  std::error_code ec;
+  sdk::files::File file = sdk::files::File::OpenInPlace(path, ec);
+  if (ec) return WriteFailure{ec == std::errc::permission_denied, ec.message()};
+  ec = file.Write(content);
+  if (std::error_code closed = file.Close(); !ec) ec = closed;
+  if (ec) return WriteFailure{false, ec.message()};
   return std::nullopt;
 }
 
@@ -87,7 +78,7 @@ std::optional<WriteFailure> WriteOutputFile(const fs::path& path, std::string_vi
   }
   if (auto denied = deniedReplacing(path, regularFile)) return denied;
   // The rename puts the new file in the link's place rather than writing where it points.
-  fs::perms mode = regularFile ? status.permissions() : newFileMode();
+  fs::perms mode = regularFile ? status.permissions() : sdk::files::NewFilePermissions();
   if (auto err = sdk::files::WriteAtomic(path, content, mode)) {
     return WriteFailure{false, err->message};
   }
