@@ -1,6 +1,6 @@
 // The README's list of commands is the one the plug-in announces to its host, so it cannot
 // fall behind the command table.
-#include <set>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -21,15 +21,21 @@ json Metadata(const std::string& cloudName) {
 
 TEST(Readme, ListsEveryCommandOfTheTable) {
   const json publicMeta = Metadata("hoxa"), privateMeta = Metadata("");
-  std::set<std::string> publicCommands;
-  for (const auto& c : publicMeta["Commands"]) publicCommands.insert(c["Name"]);
+  // The public column says what the public cloud offers: no, yes, or its own description
+  // where that differs (broker-config only displays there).
+  std::map<std::string, std::string> publicCommands;
+  for (const auto& c : publicMeta["Commands"]) publicCommands[c["Name"]] = c["Description"];
   std::string expected =
       "| Command | What it does | Public cloud |\n"
       "|---|---|---|\n";
   for (const auto& c : privateMeta["Commands"]) {
     std::string name = c["Name"];
-    expected += "| `" + name + "` | " + c["Description"].get<std::string>() + " | " +
-                (publicCommands.contains(name) ? "yes" : "no") + " |\n";
+    const std::string description = c["Description"];
+    auto offered = publicCommands.find(name);
+    std::string inPublic = offered == publicCommands.end()  ? "no"
+                           : offered->second == description ? "yes"
+                                                            : offered->second;
+    expected += "| `" + name + "` | " + description + " | " + inPublic + " |\n";
   }
 
   std::string readme = ReadFile(std::string(SOURCE_DIR) + "/README.md");
