@@ -141,16 +141,20 @@ TEST(DeadServer, EveryRequestHasATimeLimit) {
 }
 
 // The resource controller's "next_url" is followed while it leads somewhere new, and only so
-// far: a loop or an endless chain is an error, not a run that never ends.
+// far: a loop or an endless chain is an error, not a run that never ends, and a long one is
+// explained on the error stream while it runs.
 TEST(EndlessPaging, ResourceControllerPagingIsBounded) {
+  const std::string note =
+      "Reading many pages of service keys from the resource controller; this may take a while...";
   struct Case {
     const char* name;
     bool sameNextURL;
     const char* error;
     int requests;  // to the key listing
+    bool noted;
   } cases[] = {
-      {"next_url names the same page", true, "was already read", 2},
-      {"next_url never ends", false, "more than 1000 pages", 1000},
+      {"next_url names the same page", true, "was already read", 2, false},
+      {"next_url never ends", false, "the server gave more than 30 pages", 30, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,28 +174,35 @@ TEST(EndlessPaging, ResourceControllerPagingIsBounded) {
     });
     TempHome home;
     home.env["ORVEL_RESOURCE_IDS"] = "rid";
+    home.env["ORVEL_MAX_PAGES"] = "30";
     WritePublicHost(home, rc.Start(), 0);
     ProcessResult r = RunOrvel(home, {"init"});
     EXPECT_EQ(rc.requests, c.requests);
     EXPECT_NE(r.err.find("Failed to get Orvel service keys"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.starts_with(note + "\n"), c.noted) << r.err;
   }
 }
 
-// A listing that announces a billion pages ends at its first empty page, or at a page that
-// repeats the one before (a server that ignores the page number), even when nobody is there to
-// answer the next-page question.
-TEST(EndlessPaging, ListingsEndAtAnEmptyOrRepeatedPage) {
+// A listing that announces a billion pages ends at its first empty page, at a page that
+// repeats the one before (a server that ignores the page number), or at the page limit, even
+// when nobody is there to answer the next-page question.
+TEST(EndlessPaging, ListingsEndAtAnEmptyOrRepeatedPageOrThePageLimit) {
   struct Case {
     const char* name;
     bool ignoresPageNumber;
+    int filled;  // pages that hold a name
     int requests;
     const char* outEnd;
     const char* errEnd;
   } cases[] = {
-      {"empty page", false, 4, "[Y/n]> OK\nNo topics found.\n", ""},
-      {"same page again", true, 2, "t1   \nShow next page? (2 of 1000000000) [y/N] [Y/n]> ",
+      {"empty page", false, 3, 4, "[Y/n]> OK\nNo topics found.\n", ""},
+      {"same page again", true, 3, 2, "t1   \nShow next page? (2 of 1000000000) [y/N] [Y/n]> ",
        "FAILED\nOrvel API request failed:\npage 2 repeats page 1: the server does not move on\n\n"},
+      {"new pages for ever", false, 1000000000, 30,
+       "t30   \nShow next page? (31 of 1000000000) [y/N] [Y/n]> ",
+       "FAILED\nOrvel API request failed:\nthe server gave more than 30 pages: the rest is not "
+       "read\n\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,10 +211,11 @@ TEST(EndlessPaging, ListingsEndAtAnEmptyOrRepeatedPage) {
       ++admin.requests;
       int page = c.ignoresPageNumber ? 1 : std::stoi(req.get_param_value("page"));
       res.set_header("Link", "</admin/topics?page=1000000000>; rel=\"last\"");
-      res.set_content(page <= 3 ? json{"t" + std::to_string(page)}.dump() : "[]",
+      res.set_content(page <= c.filled ? json{"t" + std::to_string(page)}.dump() : "[]",
                       "application/json");
     });
     TempHome home;
+    home.env["ORVEL_MAX_PAGES"] = "30";
     home.WriteHostConfig({{"CloudName", ""}});
     home.WriteTarnix(json::object(), {{"access-token", "t"}});
     home.WriteSettings({{"api-url", admin.Start()}});

@@ -70,7 +70,7 @@ TEST_F(RCClientTest, SendsQueriesAndHeadersAndReadsRecords) {
   EXPECT_EQ((*byName)[0].Credentials.InstanceID, "guid-1");
   EXPECT_EQ((*byName)[0].Credentials.KafkaAdminURL, "https://admin-1");
   EXPECT_EQ((*byName)[0].Credentials.APIKey, "apikey-key-1");
-  ASSERT_TRUE(client_->GetKeyResourcesByResourceID("rid"));
+  ASSERT_TRUE(client_->GetKeyResourcesByResourceID("rid", [](std::int64_t) {}));
   EXPECT_EQ(Targets(),
             (std::vector<std::string>{
                 "/v2/resource_instances?name=my+kafka&resource_id=rid&type=service_instance",
@@ -90,7 +90,7 @@ TEST_F(RCClientTest, KeysAreJoinedOverAllPagesInstancesComeFromTheFirst) {
   Start({.perPage = 2,
          .instances = {{"g1", "a", "rid"}, {"g2", "b", "rid"}, {"g3", "c", "rid"}},
          .keys = Keys(5)});
-  auto keys = client_->GetKeyResourcesByResourceID("rid");
+  auto keys = client_->GetKeyResourcesByResourceID("rid", [](std::int64_t) {});
   ASSERT_TRUE(keys) << keys.error().message;
   std::vector<std::string> ids;
   for (const auto& k : *keys) ids.push_back(k.ID);
@@ -112,7 +112,7 @@ TEST_F(RCClientTest, NextUrlTextNullEndsPaging) {
   server_->Inject({.path = kKeysPath,
                    .status = 200,
                    .body = R"({"rows_count":1,"next_url":"null","resources":[{"id":"only"}]})"});
-  auto keys = client_->GetKeyResourcesByResourceID("rid");
+  auto keys = client_->GetKeyResourcesByResourceID("rid", [](std::int64_t) {});
   ASSERT_TRUE(keys) << keys.error().message;
   ASSERT_EQ(keys->size(), 1u);
   EXPECT_EQ((*keys)[0].ID, "only");
@@ -134,7 +134,7 @@ TEST_F(RCClientTest, AnswersOtherThan200AreErrors) {
   Start({.perPage = 2, .keys = Keys(5)});
   for (const auto& c : cases) {
     server_->Inject({.path = kKeysPath, .status = c.status, .body = c.body, .skip = c.skip});
-    auto keys = client_->GetKeyResourcesByResourceID("rid");
+    auto keys = client_->GetKeyResourcesByResourceID("rid", [](std::int64_t) {});
     ASSERT_FALSE(keys) << c.status;
     EXPECT_NE(keys.error().message.find(c.want), std::string::npos)
         << c.status << ": " << keys.error().message;

@@ -10,6 +10,7 @@ namespace orvel {
 void PageThrough(sdk::terminal::UI& ui,
                  const std::function<AfterPage(std::int64_t page)>& showPage) {
   for (std::int64_t page = 1;; ++page) {
+    if (page > sdk::rest::MaxPages()) return FailedRequest(ui, sdk::rest::TooManyPages());
     AfterPage after = showPage(page);
     if (after.next == AfterPage::kStop) return;
     bool more = after.next == AfterPage::kAsk;

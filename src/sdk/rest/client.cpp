@@ -147,6 +147,12 @@ std::size_t MaxResponseBytes() {
       configuration::NumberSetting("ORVEL_MAX_RESPONSE_BYTES", ORVEL_MAX_RESPONSE_BYTES));
 }
 
+std::int64_t MaxPages() { return configuration::NumberSetting("ORVEL_MAX_PAGES", ORVEL_MAX_PAGES); }
+
+Error TooManyPages() {
+  return Error{fmt::format("the server gave more than {} pages: the rest is not read", MaxPages())};
+}
+
 namespace {
 
 // PEM handed over in memory; the options outlive the transfer, so curl need not copy it.

@@ -3,6 +3,7 @@
 // target or an error target.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,6 +83,13 @@ std::string Excerpt(std::string_view text);
 // Response bodies larger than this many bytes are refused (deployment setting
 // ORVEL_MAX_RESPONSE_BYTES).
 std::size_t MaxResponseBytes();
+
+// The most pages one listing or search reads: a server that never stops giving new pages
+// (with nobody there to decline them) ends the run with a failure there instead of holding it.
+std::int64_t MaxPages();
+
+// The failure of a listing or search that reached MaxPages.
+Error TooManyPages();
 
 struct DoResult {
   Response response;  // as far as one arrived

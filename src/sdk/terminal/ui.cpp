@@ -45,6 +45,11 @@ void UI::failedUsage(const std::string& text) {
   ReportUsageError();
 }
 
+void UI::Note(std::string_view text) {
+  out_.flush();
+  err_ << text << "\n" << std::flush;
+}
+
 void UI::Ok() { out_ << SuccessColor(i18n::T("OK")) << "\n"; }
 
 Expected<std::string> UI::ask(std::string message, bool hidden) {

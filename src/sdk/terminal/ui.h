@@ -80,6 +80,8 @@ class UI {
     failedUsage(FormatMessage(message, args...));
   }
   void Ok();
+  // What the command is busy with, on the error stream: output meant for a pipe stays clean.
+  void Note(std::string_view text);
 
   // The answer, possibly empty.
   template <class... Args>

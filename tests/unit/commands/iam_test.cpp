@@ -286,6 +286,18 @@ TEST_F(IamTest, ServiceIDSearchEndsWhenTheServerRepeatsAPage) {
   EXPECT_EQ(http.Requests().size(), 2u);
 }
 
+// A server that gives 20 new service IDs on every page ends the search at the page limit.
+TEST_F(IamTest, ServiceIDSearchEndsAtThePageLimit) {
+  testing_support::ScopedEnv limit("ORVEL_MAX_PAGES", "3");
+  http.Register("GET", "/iam-token/serviceids",
+                {IDsPage(1, 20), IDsPage(21, 20), IDsPage(41, 20), IDsPage(61, 20)});
+  auto r = Run({"iam-service-id", "app"});
+  EXPECT_EQ(r.err,
+            "FAILED\nOrvel API request failed:\nthe server gave more than 3 pages: the rest is not "
+            "read\n\n");
+  EXPECT_EQ(http.Requests().size(), 3u);
+}
+
 TEST_F(IamTest, TwoServiceIDsOfOneNameAreChosenByNumber) {
   http.Register("GET", "/iam-token/serviceids",
                 Items({ServiceID("u1", "app", "first"), ServiceID("u7", "other"),

@@ -12,12 +12,6 @@
 #include "sdk/json/record.h"
 
 namespace orvel::api {
-namespace {
-
-// Far more service keys than one account holds, at the controller's page sizes.
-constexpr int kMaxKeyPages = 1000;
-
-}  // namespace
 
 rcAPIClient::rcAPIClient(std::string rcEndpoint, sdk::rest::Client client)
     : rcEndpoint_(std::move(rcEndpoint)), client_(std::move(client)) {}
@@ -49,14 +43,14 @@ sdk::Expected<std::vector<ServiceInstance>> rcAPIClient::GetServiceInstances(
 }
 
 sdk::Expected<std::vector<KeyResource>> rcAPIClient::GetKeyResourcesByResourceID(
-    const std::string& resourceID) {
+    const std::string& resourceID, const std::function<void(std::int64_t page)>& reading) {
   std::vector<KeyResource> keys;
   std::string url = rcEndpoint_ + "/v2/resource_keys";
   sdk::rest::Values query{{"resource_id", {resourceID}}};
   // A controller that names a page it already gave, or never stops giving pages, would
   // otherwise be followed for ever.
   std::set<std::string> followed;
-  for (int pages = 1;; ++pages) {
+  for (std::int64_t pages = 1;; ++pages) {
     ResourcePage<KeyResource> page;
     if (auto err = get(url, query, page)) return *err;
     std::move(page.Resources.begin(), page.Resources.end(), std::back_inserter(keys));
@@ -65,10 +59,8 @@ sdk::Expected<std::vector<KeyResource>> rcAPIClient::GetKeyResourcesByResourceID
       return sdk::Error{"the resource controller's next page " + page.NextUrl +
                         " was already read: its paging does not end"};
     }
-    if (pages == kMaxKeyPages) {
-      return sdk::Error{fmt::format(
-          "the resource controller gave more than {} pages of service keys", kMaxKeyPages)};
-    }
+    if (pages == sdk::rest::MaxPages()) return sdk::rest::TooManyPages();
+    reading(pages + 1);
     // The controller's next address is a path with its own query.
     url = rcEndpoint_ + page.NextUrl;
     query.clear();

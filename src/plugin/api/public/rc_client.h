@@ -2,6 +2,8 @@
 // service keys whose credentials carry an instance's admin API address.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,9 +23,10 @@ class RCAPIClient {
   // empty.
   virtual sdk::Expected<std::vector<ServiceInstance>> GetServiceInstances(
       const std::string& resourceID, const std::string& name) = 0;
-  // Every key of the service type `resourceID`, over all pages.
+  // Every key of the service type `resourceID`, over all pages; `reading` is told the number
+  // of each page past the first before it is read.
   virtual sdk::Expected<std::vector<KeyResource>> GetKeyResourcesByResourceID(
-      const std::string& resourceID) = 0;
+      const std::string& resourceID, const std::function<void(std::int64_t page)>& reading) = 0;
   // The first page of keys called `name`.
   virtual sdk::Expected<std::vector<KeyResource>> GetKeyResourcesByName(
       const std::string& name) = 0;
@@ -36,7 +39,8 @@ class rcAPIClient final : public RCAPIClient {
   sdk::Expected<std::vector<ServiceInstance>> GetServiceInstances(const std::string& resourceID,
                                                                   const std::string& name) override;
   sdk::Expected<std::vector<KeyResource>> GetKeyResourcesByResourceID(
-      const std::string& resourceID) override;
+      const std::string& resourceID,
+      const std::function<void(std::int64_t page)>& reading) override;
   sdk::Expected<std::vector<KeyResource>> GetKeyResourcesByName(const std::string& name) override;
 
  private:

@@ -15,12 +15,14 @@ using ServiceIDs = std::vector<models::IAMServiceIDDetail>;
 
 // The service IDs bound to the release whose name is exactly `name`, in answer order, from
 // every page. A page that repeats the one before ends the search, as a server that ignores
-// the page number would otherwise keep it going for ever.
+// the page number would otherwise keep it going for ever, and so does the page limit, for one
+// that gives new pages for ever.
 sdk::Expected<ServiceIDs> IAMServiceIDsFindByName(api::APIClient& api, const Release& release,
                                                   const std::string& name) {
   ServiceIDs found;
   LastPage<std::vector<std::string>> last;
   for (std::int64_t page = 1;; ++page) {
+    if (page > sdk::rest::MaxPages()) return sdk::rest::TooManyPages();
     auto ids = api.GetIAMServiceIDs(release.address, release.crn, page, kIAMPageSize);
     if (!ids) return ids.error();
     std::vector<std::string> uuids;

@@ -73,10 +73,15 @@ sdk::Expected<std::vector<ServiceInstance>> getServiceInstances(api::RCAPIClient
   return active;
 }
 
-// The keys of `instance`: the controller lists them by service type.
-sdk::Expected<std::vector<KeyResource>> getKeyResourcesByInstance(api::RCAPIClient& rc,
+// The keys of `instance`: the controller lists them by service type, all of that type in the
+// account, so a large account takes many pages; past a few the person is told why it takes.
+sdk::Expected<std::vector<KeyResource>> getKeyResourcesByInstance(sdk::terminal::UI& ui,
+                                                                  api::RCAPIClient& rc,
                                                                   const ServiceInstance& instance) {
-  auto keys = rc.GetKeyResourcesByResourceID(instance.ResourceID);
+  constexpr std::int64_t kFewPages = 3;
+  auto keys = rc.GetKeyResourcesByResourceID(instance.ResourceID, [&ui](std::int64_t page) {
+    if (page == kFewPages + 1) ui.Note(T("INIT_READING_MANY_KEY_PAGES"));
+  });
   if (!keys) return keys;
   std::erase_if(
       *keys, [&](const KeyResource& key) { return key.Credentials.InstanceID != instance.GUID; });
@@ -195,7 +200,7 @@ void InitCmd::findPublicAddress(config::Config& config) {
     instance = *chosen;
   }
 
-  auto keys = getKeyResourcesByInstance(*rcAPIClient_, *instance);
+  auto keys = getKeyResourcesByInstance(ui_, *rcAPIClient_, *instance);
   if (!keys) {
     ui_.Failed(T("INIT_FAIL_TO_GET_SERVICE_KEYS", {{"Error", keys.error().message}}));
     return;
