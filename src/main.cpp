@@ -8,12 +8,10 @@
 #include "plugin/orvel_plugin.h"
 #include "sdk/configuration/config_helpers.h"
 #include "sdk/platform/console.h"
-#include "sdk/plugin/heap.h"
 #include "sdk/plugin/plugin_context.h"
 #include "sdk/terminal/outcome.h"
 
 int main(int argc, char** argv) {
-  sdk::plugin::UseLargeHeapPages();
   sdk::platform::PrepareConsole();
   // One context reads the host configuration once for the whole run. The catalog is chosen
   // before anything can print; a broken host configuration ends the run in the SDK's start.

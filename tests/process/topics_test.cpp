@@ -80,8 +80,8 @@ TEST_F(TopicsTest, EveryPageWithoutQuestionsAndTheJSONNoteThatSaysSo) {
       << all.out.substr(all.out.size() - 200);
 }
 
-// The heap asks for a large step of address space at start; under a limit that leaves no room
-// for it, the run must still have all it needs.
+// A large topic is shown under a limit on address space that leaves room for little more than
+// its body and its table.
 TEST_F(TopicsTest, ALargeTopicIsShownUnderALimitOnAddressSpace) {
 #ifdef ORVEL_SANITIZE
   GTEST_SKIP() << "the sanitizers' shadow memory alone passes any such limit";

@@ -13,20 +13,10 @@ bool Bind(void* lib, const char* name, F& function) {
   return function != nullptr;
 }
 
-// Deep binding lets libcurl and the TLS libraries behind it find each other's symbols among
-// themselves first, rather than after a search through every library of this executable (which
-// replaces none of their functions). AddressSanitizer must replace their allocator, which deep
-// binding would stop, so sanitizer builds go without.
-#ifdef ORVEL_SANITIZE
-constexpr int kDeepBind = 0;
-#else
-constexpr int kDeepBind = RTLD_DEEPBIND;
-#endif
-
 Expected<Curl> Load() {
   // Lazy binding: libcurl and the TLS libraries behind it export thousands of functions, and
   // resolving them all up front cost more than the rest of a small command.
-  void* lib = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL | kDeepBind);
+  void* lib = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
   if (lib == nullptr) return Error{std::string("cannot load libcurl: ") + dlerror()};
   Curl curl{};
   decltype(&curl_global_init) globalInit = nullptr;
