@@ -43,6 +43,11 @@ class TLSWithOpenSSL : public testing::Test {
         return;
       }
     }
+    // The CA alone, as a bundle file and as a directory looked up by subject hash.
+    fs::create_directories(File("trusted"));
+    fs::copy_file(File("ca.crt"), File("trusted") / "ca.pem");
+    ProcessResult r = OpenSSL(*dir_, {"rehash", File("trusted").string()});
+    if (r.status != 0) error_ = "openssl rehash:\n" + r.err;
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -160,22 +165,38 @@ TEST_F(TLSWithOpenSSL, KubernetesAPITrustsTheKubeconfigCA) {
   }
 }
 
-// The admin API trusts the system's CAs only, unless the platform turns verification off.
+// The admin API trusts the system's CAs, or those SSL_CERT_FILE or SSL_CERT_DIR name, unless the
+// platform turns verification off.
 TEST_F(TLSWithOpenSSL, AdminAPIServedByOpenSSL) {
   std::ofstream(home_.root() / "status") << R"({"status":"OK"})";
+  const std::string unknown = "SSL certificate problem: unable to get local issuer certificate";
   const struct {
     std::string cert;
     bool sslDisabled;
+    std::string trust;    // "", or the variable that names the CA "ca"
     std::string refusal;  // "" when init succeeds
   } cases[] = {
-      {"good", false, "SSL certificate problem: unable to get local issuer certificate"},
-      {"expired", false, "SSL certificate problem"},
-      {"good", true, ""},
-      {"expired", true, ""},
-      {"wrong-host", true, ""},
+      {"good", false, "", unknown},
+      {"expired", false, "", "SSL certificate problem"},
+      {"good", false, "SSL_CERT_DIR", ""},
+      {"good", false, "SSL_CERT_FILE", ""},
+      {"expired", false, "SSL_CERT_DIR", "SSL certificate problem: certificate has expired"},
+      {"expired", false, "SSL_CERT_FILE", "SSL certificate problem: certificate has expired"},
+      {"wrong-host", false, "SSL_CERT_DIR",
+       "SSL: no alternative certificate subject name matches target host name"},
+      {"unknown-issuer", false, "SSL_CERT_DIR", unknown},
+      {"unknown-issuer", false, "SSL_CERT_FILE", unknown},
+      {"good", true, "", ""},
+      {"expired", true, "", ""},
+      {"wrong-host", true, "", ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.cert + (c.sslDisabled ? ", verification off" : ", verification on"));
+    SCOPED_TRACE(c.cert + (c.sslDisabled ? ", verification off" : ", verification on") + " " +
+                 c.trust);
+    home_.env.erase("SSL_CERT_DIR");
+    home_.env.erase("SSL_CERT_FILE");
+    if (c.trust == "SSL_CERT_DIR") home_.env[c.trust] = File("trusted").string();
+    if (c.trust == "SSL_CERT_FILE") home_.env[c.trust] = (File("trusted") / "ca.pem").string();
     const int port = FreePort();
     Daemon server;
     ASSERT_EQ(server.Start("openssl", "openssl",

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 #include <fmt/format.h>
@@ -155,6 +156,44 @@ Error TooManyPages() {
 
 namespace {
 
+// A directory of certificates named by their subjects' hashes, which OpenSSL looks issuers up
+// in, rather than a plain directory that it would find nothing in.
+bool IsHashedDirectory(const std::filesystem::path& dir) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.size() == 10 && name[8] == '.' && std::isdigit(static_cast<unsigned char>(name[9])) &&
+        std::all_of(name.begin(), name.begin() + 8,
+                    [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The authorities a verified request trusts: the system's. A bundle file is read whole (a few
+// hundred certificates: most of a small command's time), a hashed directory only for the issuer
+// the server names, so the system's directory alone is used where it keeps one, the bundle
+// otherwise. SSL_CERT_FILE and SSL_CERT_DIR stand for the file and the directory when set, as
+// OpenSSL has it.
+void SetTrustStore(const http::Curl& lib, CURL* curl) {
+  std::string file = configuration::FirstEnv({"SSL_CERT_FILE"});
+  std::string dir = configuration::FirstEnv({"SSL_CERT_DIR"});
+  if (dir.empty()) {
+    const char* system = nullptr;  // libcurl's built-in directory; none with some TLS backends
+    if (lib.easy_getinfo(curl, CURLINFO_CAPATH, &system) == CURLE_OK && system != nullptr &&
+        IsHashedDirectory(system)) {
+      dir = system;
+    }
+  }
+  if (!file.empty()) {
+    lib.easy_setopt(curl, CURLOPT_CAINFO, file.c_str());
+  } else if (!dir.empty()) {
+    lib.easy_setopt(curl, CURLOPT_CAINFO, nullptr);
+  }
+  if (!dir.empty()) lib.easy_setopt(curl, CURLOPT_CAPATH, dir.c_str());
+}
+
 // PEM handed over in memory; the options outlive the transfer, so curl need not copy it.
 void SetPem(const http::Curl& lib, CURL* curl, CURLoption option, const std::string& pem) {
   curl_blob blob{const_cast<char*>(pem.data()), pem.size(), CURL_BLOB_NOCOPY};
@@ -247,6 +286,7 @@ DoResult CurlTransport::RoundTrip(const WireRequest& request) {
   long verify = options_.verifyTLS ? 1L : 0L;
   lib.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, verify);
   lib.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, verify * 2);
+  if (options_.verifyTLS && options_.caPEM.empty()) SetTrustStore(lib, curl);
   if (!options_.caPEM.empty()) {
     lib.easy_setopt(curl, CURLOPT_CAINFO, nullptr);
     lib.easy_setopt(curl, CURLOPT_CAPATH, nullptr);
