@@ -29,7 +29,7 @@ sdk::Status ErrorFor(const models::APIError& apiError, const sdk::rest::DoResult
 
 // HTTP/2 sends no reason phrase: these are those of the statuses the services answer with.
 std::string StatusLine(const sdk::rest::Response& response) {
-  if (response.status.find(' ') != std::string::npos) return response.status;
+  if (response.status.find(' ') != std::string::npos) return sdk::rest::Excerpt(response.status);
   static constexpr std::array<std::pair<int, const char*>, 12> kReasons = {{
       {400, "Bad Request"},
       {401, "Unauthorized"},

@@ -26,13 +26,14 @@ struct RemoteErrorBody {
 Error RemoteError(int status, const std::string& body) {
   auto remote = json::Decode<RemoteErrorBody>(body);
   if (remote && !remote->errorCode.empty()) {
-    std::string text = remote->errorDetails.empty() ? remote->errorMessage : remote->errorDetails;
+    std::string text =
+        rest::Excerpt(remote->errorDetails.empty() ? remote->errorMessage : remote->errorDetails);
     if (remote->errorCode == "VDNIM0407E") return Error{i18n::T("Invalid token: ") + text};
     return Error{
         i18n::T("Remote server error. Status code: {{.StatusCode}}, error code: {{.ErrorCode}}, "
                 "message: {{.Message}}",
                 {{"StatusCode", std::to_string(status)},
-                 {"ErrorCode", remote->errorCode},
+                 {"ErrorCode", rest::Excerpt(remote->errorCode)},
                  {"Message", text}})};
   }
   return Error{fmt::format("Error response from server. Status code: {}; message: {}", status,

@@ -32,7 +32,7 @@ sdk::Expected<std::int32_t> ParseContentLength(std::string_view text) {
   std::int32_t n = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-    return sdk::Error{"parsing \"" + std::string(text) + "\": invalid syntax"};
+    return sdk::Error{"parsing \"" + sdk::rest::Excerpt(text) + "\": invalid syntax"};
   }
   return n;
 }

@@ -56,7 +56,7 @@ sdk::Expected<std::vector<KeyResource>> rcAPIClient::GetKeyResourcesByResourceID
     std::move(page.Resources.begin(), page.Resources.end(), std::back_inserter(keys));
     if (page.NextUrl.empty() || page.NextUrl == "null") return keys;
     if (!followed.insert(page.NextUrl).second) {
-      return sdk::Error{"the resource controller's next page " + page.NextUrl +
+      return sdk::Error{"the resource controller's next page " + sdk::rest::Excerpt(page.NextUrl) +
                         " was already read: its paging does not end"};
     }
     if (pages == sdk::rest::MaxPages()) return sdk::rest::TooManyPages();
