@@ -1,5 +1,7 @@
 #include "http_stubs.h"
 
+#include <gtest/gtest.h>
+
 #include "sdk/rest/url.h"
 
 namespace testing_orvel {
@@ -46,16 +48,39 @@ HTTPStubs::HTTPStubs() {
   });
 }
 
-HTTPStubs::~HTTPStubs() { sdk::rest::SetTransportFactory(std::move(previous_)); }
+HTTPStubs::~HTTPStubs() {
+  sdk::rest::SetTransportFactory(std::move(previous_));
+  for (const auto& [key, answers] : answers_) CheckUsed(key, answers);
+}
 
 void HTTPStubs::Register(const std::string& method, const std::string& path,
-                         StubResponse response) {
-  Register(method, path, std::vector<StubResponse>{std::move(response)});
+                         StubResponse response, std::size_t times) {
+  Register(method, path, std::vector<StubResponse>(times, response));
 }
 
 void HTTPStubs::Register(const std::string& method, const std::string& path,
                          std::vector<StubResponse> responses) {
-  answers_[{method, path}] = std::move(responses);
+  Replace({method, path}, {std::move(responses)});
+}
+
+void HTTPStubs::RegisterRepeatable(const std::string& method, const std::string& path,
+                                   StubResponse response) {
+  Replace({method, path}, {{std::move(response)}, true});
+}
+
+void HTTPStubs::Replace(const Key& key, Answers answers) {
+  auto [it, added] = answers_.try_emplace(key, answers);
+  if (added) return;
+  CheckUsed(key, it->second);
+  it->second = std::move(answers);
+}
+
+void HTTPStubs::CheckUsed(const Key& key, const Answers& answers) {
+  const std::size_t unused = answers.repeatable ? !answers.taken : answers.responses.size();
+  if (unused > 0) {
+    ADD_FAILURE() << unused << " registered answer(s) to " << key.first << " " << key.second
+                  << " never asked for";
+  }
 }
 
 sdk::rest::DoResult HTTPStubs::Answer(const sdk::rest::WireRequest& request) {
@@ -63,12 +88,14 @@ sdk::rest::DoResult HTTPStubs::Answer(const sdk::rest::WireRequest& request) {
   requests_.push_back({request.method, request.url, path, request.header, request.body});
   sdk::rest::DoResult result;
   auto it = answers_.find({request.method, path});
-  if (it == answers_.end() || it->second.empty()) {
+  if (it == answers_.end() || it->second.responses.empty()) {
     result.error = sdk::Error{"no stub answers " + request.method + " " + path};
     return result;
   }
-  StubResponse answer = it->second.front();
-  if (it->second.size() > 1) it->second.erase(it->second.begin());
+  Answers& answers = it->second;
+  StubResponse answer = answers.responses.front();
+  answers.taken = true;
+  if (!answers.repeatable) answers.responses.erase(answers.responses.begin());
   result.response.statusCode = answer.status;
   result.response.status = std::to_string(answer.status);
   result.response.header = std::move(answer.header);

@@ -32,7 +32,9 @@ struct StubRequest {
 };
 
 // While it lives, every REST client made sends through it. A request nobody registered an
-// answer for fails as a transport error naming it.
+// answer for, or one past the answers registered, fails as a transport error naming it. On
+// destruction a test fails for every answer it registered that no request took: a command
+// that skips a call it should make does not pass for one that makes it.
 class HTTPStubs {
  public:
   HTTPStubs();
@@ -40,17 +42,31 @@ class HTTPStubs {
   HTTPStubs(const HTTPStubs&) = delete;
   HTTPStubs& operator=(const HTTPStubs&) = delete;
 
-  // Answers every request `method` on `path` (without query) from now on with `response`.
-  void Register(const std::string& method, const std::string& path, StubResponse response);
-  // Answers them with `responses` in turn; the last one repeats.
+  // Answers the next `times` requests `method` on `path` (without query) with `response`.
+  void Register(const std::string& method, const std::string& path, StubResponse response,
+                std::size_t times = 1);
+  // Answers the next requests with `responses` in turn, each once.
   void Register(const std::string& method, const std::string& path,
                 std::vector<StubResponse> responses);
+  // Answers every request from now on with `response`, for calls a command makes any number
+  // of times; it counts as used after one request.
+  void RegisterRepeatable(const std::string& method, const std::string& path,
+                          StubResponse response);
   const std::vector<StubRequest>& Requests() const { return requests_; }
 
  private:
+  struct Answers {
+    std::vector<StubResponse> responses;
+    bool repeatable = false;
+    bool taken = false;
+  };
+  using Key = std::pair<std::string, std::string>;  // method and path
   sdk::rest::DoResult Answer(const sdk::rest::WireRequest& request);
+  // Registering again for a key replaces what was left of its answers, which must be none.
+  void Replace(const Key& key, Answers answers);
+  static void CheckUsed(const Key& key, const Answers& answers);
 
-  std::map<std::pair<std::string, std::string>, std::vector<StubResponse>> answers_;
+  std::map<Key, Answers> answers_;
   std::vector<StubRequest> requests_;
   sdk::rest::TransportFactory previous_;
 };

@@ -30,10 +30,11 @@ StubResponse Certificate(const std::string& body, const std::string& type, int s
 
 class CertificatesTest : public CommandTest {
  protected:
-  CertificatesTest() : previous_(fs::current_path()) {
-    fs::current_path(work_.path());
+  CertificatesTest() : previous_(fs::current_path()) { fs::current_path(work_.path()); }
+  // The admin API hands out the key store to the next `times` downloads.
+  void ServeKeyStore(std::size_t times = 1) {
     http.Register("GET", "/files/ca-certificates",
-                  Certificate(kKeyStore, "application/octet-stream"));
+                  Certificate(kKeyStore, "application/octet-stream"), times);
   }
   ~CertificatesTest() override { fs::current_path(previous_); }
 
@@ -108,6 +109,7 @@ TEST_F(CertificatesTest, TargetPathTable) {
        "FAILED\nUnable to create directory path " + (Dir() / "plain").string() + ":\nmkdir " +
            (Dir() / "plain").string() + ": Not a directory\n\n"},
   };
+  ServeKeyStore(3);  // the rows that write
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     const std::size_t before = http.Requests().size();
@@ -168,6 +170,7 @@ TEST_F(CertificatesTest, OverwriteQuestionTakesOnlyYOrN) {
        question + "yes\nInvalid response. Response may only be 'y' or 'n'\n" + question + "n\n"},
       {"", false, question},  // no answer to read: the file stays
   };
+  ServeKeyStore();  // the row that overwrites
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     WriteFile(Dir() / "cert.jks", "old");
@@ -193,7 +196,7 @@ TEST_F(CertificatesTest, FailedDownloadWritesNothing) {
   };
   WriteFile(Dir() / "kept.jks", "old");
   for (const Case& c : cases) {
-    http.Register("GET", "/files/ca-certificates", c.answer);
+    http.Register("GET", "/files/ca-certificates", c.answer, 2);
     for (const char* file : {"kept.jks", "new/missing.jks"}) {
       SCOPED_TRACE(file);
       auto r = Run({"certificates", "--file", file, "--force"});
@@ -208,6 +211,7 @@ TEST_F(CertificatesTest, FailedDownloadWritesNothing) {
 
 TEST_F(CertificatesTest, FailedWriteIsReportedWithoutSuccess) {
   // A device that refuses every byte, as a full disk does.
+  ServeKeyStore();
   auto full = Run({"certificates", "--file", "/dev/full"});
   EXPECT_EQ(full.out, "");
   EXPECT_EQ(full.err,
@@ -218,6 +222,7 @@ TEST_F(CertificatesTest, ReadOnlyDirectoryIsAPermissionFailure) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   fs::create_directory(Dir() / "locked");
   fs::permissions(Dir() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  ServeKeyStore();
   auto locked = Run({"certificates", "--file", "locked/cert.jks"});
   fs::permissions(Dir() / "locked", fs::perms::owner_all);
   EXPECT_EQ(locked.out, "");

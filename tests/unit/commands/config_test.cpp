@@ -160,7 +160,7 @@ TEST_F(ClusterConfigTest, ShowsTheClusterDefaults) {
 }
 
 TEST_F(ClusterConfigTest, ChangesAndResetsInKeyOrder) {
-  http.Register("PATCH", "/admin/cluster", StubResponse{.status = 202});
+  http.Register("PATCH", "/admin/cluster", StubResponse{.status = 202}, 2);
   auto r = Run({"cluster-config", "-c", "b=2;a=1", "--config", "c=x", "--json"});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "Cluster configuration updated.\nOK\n");
@@ -210,7 +210,7 @@ TEST_F(ClusterConfigTest, MalformedOptionFailsBeforeTheQuestion) {
 class BrokerConfigTest : public CommandTest {};
 
 TEST_F(BrokerConfigTest, BothLayoutsMarkDefaultsAndAskForTheVerboseForm) {
-  http.Register("GET", "/admin/brokers/1/configs", Body(kBrokerConfigs));
+  http.Register("GET", "/admin/brokers/1/configs", Body(kBrokerConfigs), 2);
   auto brief = Run({"broker-config", "1"});
   EXPECT_EQ(brief.err, "");
   EXPECT_EQ(brief.out,
@@ -238,7 +238,7 @@ TEST_F(BrokerConfigTest, BothLayoutsMarkDefaultsAndAskForTheVerboseForm) {
 }
 
 TEST_F(BrokerConfigTest, EmptyJsonAndFailures) {
-  http.Register("GET", "/admin/brokers/0/configs", {.status = 200, .body = "[]"});
+  http.Register("GET", "/admin/brokers/0/configs", {.status = 200, .body = "[]"}, 2);
   EXPECT_EQ(Run({"broker-config", "0"}).out, "Name   Value   Sensitive?   \nOK\n");
   EXPECT_EQ(Run({"broker-config", "0", "--json"}).out, "[]\n");
   http.Register("GET", "/admin/brokers/7/configs", {.status = 404, .body = kNotFound});
@@ -249,7 +249,7 @@ TEST_F(BrokerConfigTest, EmptyJsonAndFailures) {
 }
 
 TEST_F(BrokerConfigTest, ChangeTakesAnyKey) {
-  http.Register("PATCH", "/admin/brokers/1", StubResponse{.status = 202});
+  http.Register("PATCH", "/admin/brokers/1", StubResponse{.status = 202}, 2);
   auto r = Run({"broker-config", "--broker", "1", "--config", "num.io.threads=8", "--verbose"});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "Broker configuration updated.\nOK\n");
@@ -286,7 +286,7 @@ class EntityConfigTest : public CommandTest {};
 TEST_F(EntityConfigTest, EntityPaths) {
   struct Case {
     std::vector<std::string> flags;
-    const char* path;  // the path requested, or the failure printed
+    const char* path;
   } cases[] = {
       {{"--user", "u-alice"}, "/admin/entities/users/u-alice/configs"},
       {{"--user", "s-svc"}, "/admin/entities/users/s-svc/configs"},
@@ -299,19 +299,6 @@ TEST_F(EntityConfigTest, EntityPaths) {
       {{"--user", "u-a/b c", "--client-default"},
        "/admin/entities/users/u-a%2Fb%20c/clients//configs"},
       {{"--client", "app?1#%"}, "/admin/entities/clients/app%3F1%23%25/configs"},
-      {{"--user", "alice"},
-       "The user principal must be prefixed with either 'u-' for a user, or 's-' for a service "
-       "ID."},
-      {{"--user", "U-alice"},
-       "The user principal must be prefixed with either 'u-' for a user, or 's-' for a service "
-       "ID."},
-      {{"--user", "u-a", "--user-default"},
-       "Either '--user' or '--user-default' flags can be specified, but not both."},
-      {{"--client", "c", "--client-default", "--user", "u-a"},
-       "Either '--client' or '--client-default' flags can be specified, but not both."},
-      {{}, "Entity name is required. Specify a user principal, client ID or both."},
-      {{"-c", "producer_byte_rate=1"},
-       "Entity name is required. Specify a user principal, client ID or both."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.flags));
@@ -320,21 +307,45 @@ TEST_F(EntityConfigTest, EntityPaths) {
     const std::size_t before = http.Requests().size();
     http.Register("GET", c.path, {.status = 200, .body = "[]"});
     auto r = Run(args);
-    if (std::string_view(c.path).starts_with("/admin/")) {
-      EXPECT_EQ(r.err, "");
-      ASSERT_EQ(http.Requests().size(), before + 1);
-      EXPECT_EQ(http.Requests().back().path, c.path);
-    } else {
-      EXPECT_EQ(r.err, std::string("FAILED\n") + c.path + "\n\n");
-      EXPECT_EQ(http.Requests().size(), before);
-    }
+    EXPECT_EQ(r.err, "");
+    ASSERT_EQ(http.Requests().size(), before + 1);
+    EXPECT_EQ(http.Requests().back().path, c.path);
+  }
+}
+
+TEST_F(EntityConfigTest, EntityFlagsRefusedBeforeAnyRequest) {
+  const std::string prefix =
+      "The user principal must be prefixed with either 'u-' for a user, or 's-' for a service "
+      "ID.";
+  const std::string noName =
+      "Entity name is required. Specify a user principal, client ID or both.";
+  struct Case {
+    std::vector<std::string> flags;
+    std::string failure;
+  } cases[] = {
+      {{"--user", "alice"}, prefix},
+      {{"--user", "U-alice"}, prefix},
+      {{"--user", "u-a", "--user-default"},
+       "Either '--user' or '--user-default' flags can be specified, but not both."},
+      {{"--client", "c", "--client-default", "--user", "u-a"},
+       "Either '--client' or '--client-default' flags can be specified, but not both."},
+      {{}, noName},
+      {{"-c", "producer_byte_rate=1"}, noName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.flags));
+    std::vector<std::string> args = {"entity-config"};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    auto r = Run(args);
+    EXPECT_EQ(r.err, "FAILED\n" + c.failure + "\n\n");
+    EXPECT_TRUE(http.Requests().empty());
   }
 }
 
 TEST_F(EntityConfigTest, ShowsQuotas) {
   const std::string body =
       R"([{"name":"producer_byte_rate","value":"1024"},{"name":"request_percentage","value":"50"}])";
-  http.Register("GET", "/admin/entities/clients/app1/configs", {.status = 200, .body = body});
+  http.Register("GET", "/admin/entities/clients/app1/configs", {.status = 200, .body = body}, 2);
   EXPECT_EQ(Run({"entity-config", "--client", "app1"}).out,
             "Name                 Value   \n"
             "producer_byte_rate   1024   \n"
@@ -345,7 +356,7 @@ TEST_F(EntityConfigTest, ShowsQuotas) {
 
 TEST_F(EntityConfigTest, ChangeSendsTheBareListOfEntries) {
   const char* path = "/admin/entities/users/u-alice/clients/app1/configs";
-  http.Register("PATCH", path, StubResponse{.status = 202});
+  http.Register("PATCH", path, StubResponse{.status = 202}, 2);
   auto r = Run({"entity-config", "--user", "u-alice", "--client", "app1", "--config",
                 "producer_byte_rate=1024", "--json"});
   EXPECT_EQ(r.err, "");

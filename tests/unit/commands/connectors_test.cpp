@@ -72,9 +72,10 @@ const std::string kSinkJSON =
 
 class ConnectorsTest : public CommandTest {
  protected:
-  ConnectorsTest() {
-    http.Register("POST", "/admin/connectors/vesksink",
-                  {.status = 200, .body = kSinkConfig.dump()});
+  // The admin API generates the sink configuration for every request from now on.
+  void ServeSink() {
+    http.RegisterRepeatable("POST", "/admin/connectors/vesksink",
+                            {.status = 200, .body = kSinkConfig.dump()});
   }
   Ran Sink(std::vector<std::string> more) {
     std::vector<std::string> args = {"connector-config-vesk-sink", "--topics", "a,b"};
@@ -89,6 +90,7 @@ class ConnectorsTest : public CommandTest {
 };
 
 TEST_F(ConnectorsTest, SinkSendsItsDefaultsAndPrintsProperties) {
+  ServeSink();
   auto r = Sink({});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, kSinkProperties + "\nOK\n");
@@ -102,6 +104,7 @@ TEST_F(ConnectorsTest, SinkSendsItsDefaultsAndPrintsProperties) {
 }
 
 TEST_F(ConnectorsTest, SinkPrintsJSON) {
+  ServeSink();
   auto r = Sink({"--json"});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, kSinkJSON + "\nOK\n");
@@ -164,6 +167,7 @@ TEST_F(ConnectorsTest, ChecksBeforeTheRequest) {
 }
 
 TEST_F(ConnectorsTest, FileNameFollowsTheOutputFormat) {
+  ServeSink();
   const std::string mismatch =
       "FAILED\nYou cannot use the --json flag in conjunction with a file name that includes the "
       ".properties extension.\nYou cannot create a file with the .json extension without the "
@@ -197,6 +201,7 @@ TEST_F(ConnectorsTest, FileNameFollowsTheOutputFormat) {
 }
 
 TEST_F(ConnectorsTest, ExistingFileNeedsForce) {
+  ServeSink();
   const fs::path file = Dir() / "sink.properties";
   WriteFile(file, "old");
   auto refused = Sink({"--file", file.string()});
@@ -214,6 +219,7 @@ TEST_F(ConnectorsTest, ExistingFileNeedsForce) {
 // A link planted at the output path, pointing outside the directory: it is an existing file
 // (--force), and replacing it leaves what it points to alone.
 TEST_F(ConnectorsTest, LinkAtTargetIsReplacedNeverWrittenThrough) {
+  ServeSink();
   testing_support::TempDir elsewhere;
   const fs::path victim = elsewhere.path() / "victim";
   WriteFile(victim, "victim");
@@ -234,6 +240,7 @@ TEST_F(ConnectorsTest, LinkAtTargetIsReplacedNeverWrittenThrough) {
 }
 
 TEST_F(ConnectorsTest, FileProblemsAreReported) {
+  ServeSink();
   WriteFile(Dir() / "plain", "a file");
   fs::create_directory(Dir() / "dir.properties");
   struct Case {
@@ -254,6 +261,7 @@ TEST_F(ConnectorsTest, FileProblemsAreReported) {
 }
 
 TEST_F(ConnectorsTest, FailedWriteKeepsTheOldFile) {
+  ServeSink();
   const fs::path file = Dir() / "sink.properties";
   WriteFile(file, "old");
   // A file size limit refuses the bytes as a full disk would.

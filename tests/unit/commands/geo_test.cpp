@@ -143,7 +143,7 @@ TEST_F(GeoTest, UnknownDestinationIsAnAPIFailure) {
 }
 
 TEST_F(GeoTest, RemoveAsksTheServerToForceOnlyWhenTold) {
-  http.Register("DELETE", std::string(kDestinations) + "/west", StubResponse{.status = 202});
+  http.Register("DELETE", std::string(kDestinations) + "/west", StubResponse{.status = 202}, 2);
   auto plain = Run({"geo-cluster-remove", "--destination", "west"});
   EXPECT_EQ(plain.out, "OK\n");
   EXPECT_EQ(plain.err, "");
@@ -164,7 +164,7 @@ TEST_F(GeoTest, AddChecksItsFlagsInOrder) {
 }
 
 TEST_F(GeoTest, AddAcceptsOnlyAbsoluteHttpAddressesWithAHost) {
-  http.Register("POST", kDestinations, Body({{"id", "d1"}}, 201));
+  http.RegisterRepeatable("POST", kDestinations, Body({{"id", "d1"}}, 201));
   const char* valid[] = {
       "https://dest.example", "HTTPS://dest.example:8443",      "Http://10.0.0.1:80/api/v1",
       "http://[::1]:8080",    "https://u:p@dest.example/",      "https://dest.example/a%20b?x=%zz",
@@ -205,7 +205,7 @@ TEST_F(GeoTest, AddAcceptsOnlyAbsoluteHttpAddressesWithAHost) {
 
 TEST_F(GeoTest, AddSendsTheRecordAndPrintsTheNewIdButNeverTheKey) {
   http.Register("POST", kDestinations,
-                Body({{"name", "east"}, {"id", "dest-7"}, {"api_address", "https://e"}}, 201));
+                Body({{"name", "east"}, {"id", "dest-7"}, {"api_address", "https://e"}}, 201), 2);
   auto plain = Run({"geo-cluster-add", "--api-address", "https://e", "--api-key", "SECRET-KEY"});
   auto full = Run({"geo-cluster-add", "-r", "https://e", "-k", "SECRET-KEY", "-n", "east <&>",
                    "--skip-ssl-validation"});
@@ -274,8 +274,8 @@ TEST_F(GeoTest, CreateChecksItsFlagsInOrder) {
 }
 
 TEST_F(GeoTest, CreateSplitsTheTopicsAndSendsTheModeAsTyped) {
-  http.Register("POST", std::string(kDestinations) + "/west/georeplicators",
-                Body(json::array(), 201));
+  http.RegisterRepeatable("POST", std::string(kDestinations) + "/west/georeplicators",
+                          Body(json::array(), 201));
   struct Case {
     std::vector<std::string> flags;
     std::string body;
@@ -322,7 +322,7 @@ TEST_F(GeoTest, CreatePrintsTheNewGeoReplicators) {
 
 TEST_F(GeoTest, StateChangesAndDeleteAddressOneGeoReplicator) {
   const std::string replicator = std::string(kDestinations) + "/west/georeplicators/orders%2F1";
-  http.Register("PUT", replicator + "/status", StubResponse{.status = 202});
+  http.Register("PUT", replicator + "/status", StubResponse{.status = 202}, 3);
   http.Register("DELETE", replicator, StubResponse{.status = 202});
   struct Case {
     const char* command;
@@ -358,7 +358,7 @@ TEST_F(GeoTest, StateChangesAndDeleteAddressOneGeoReplicator) {
 TEST_F(GeoTest, StateChangeFailureIsReportedWithoutSuccessMessage) {
   const std::string replicator = std::string(kDestinations) + "/west/georeplicators/gone";
   const std::string message = "Geo-replicator 'gone' of destination cluster 'west' does not exist.";
-  http.Register("PUT", replicator + "/status", ErrorBody(404, message));
+  http.Register("PUT", replicator + "/status", ErrorBody(404, message), 3);
   http.Register("DELETE", replicator, ErrorBody(404, message));
   for (const char* command : {"geo-replicator-pause", "geo-replicator-resume",
                               "geo-replicator-restart", "geo-replicator-delete"}) {

@@ -67,7 +67,7 @@ TEST_F(GroupsTest, PagesUnderTheGroupHeadingWithTheFilterSent) {
 }
 
 TEST_F(GroupsTest, EmptyListJsonAndPositionalArgument) {
-  http.Register("GET", "/admin/consumergroups", {.status = 200, .body = "[]"});
+  http.Register("GET", "/admin/consumergroups", {.status = 200, .body = "[]"}, 2);
   EXPECT_EQ(Run({"groups"}).out, "OK\nNo consumer groups found.\n");
   EXPECT_EQ(Run({"groups", "--json"}).out, "[]\n");
   EXPECT_EQ(http.Requests().back().Query("per_page"), "1000");
@@ -110,7 +110,7 @@ TEST_F(GroupsTest, RowsJoinOffsetsAndMembers) {
 }
 
 TEST_F(GroupsTest, GroupWithoutMembersOrOffsetsJsonAndFailures) {
-  http.Register("GET", "/admin/consumergroups/g", Group(json::array(), json::array()));
+  http.Register("GET", "/admin/consumergroups/g", Group(json::array(), json::array()), 2);
   EXPECT_EQ(Run({"group", "--group", "g"}).out,
             "Details for consumer group g\nGroup ID   State   \ng          Stable   \n\n"
             "Topic   Partition   Current offset   End offset   Offset lag   Client   Consumer   "
@@ -129,7 +129,7 @@ TEST_F(GroupsTest, GroupWithoutMembersOrOffsetsJsonAndFailures) {
 }
 
 TEST_F(GroupsTest, DeleteAsksUnlessForced) {
-  http.Register("DELETE", "/admin/consumergroups/my%20group", StubResponse{.status = 202});
+  http.Register("DELETE", "/admin/consumergroups/my%20group", StubResponse{.status = 202}, 3);
   struct Case {
     std::vector<std::string> args;
     std::string input;
@@ -176,11 +176,13 @@ TEST_F(GroupsTest, DeleteFailures) {
 
 class GroupResetTest : public CommandTest {
  protected:
-  GroupResetTest() {
+  // The admin API answers the next `times` resets with the new offsets.
+  void ServeReset(std::size_t times = 1) {
     http.Register("PATCH", "/admin/consumergroups/g",
                   {.status = 200,
                    .body = R"([{"topic":"t","partition":0,"offset":5},)"
-                           R"({"topic":"t","partition":1,"offset":12}])"});
+                           R"({"topic":"t","partition":1,"offset":12}])"},
+                  times);
   }
   // The body of the one request made.
   json Sent() const {
@@ -229,6 +231,7 @@ TEST_F(GroupResetTest, EachValidationFailureIsFollowedByTheHelpAndNoRequest) {
 }
 
 TEST_F(GroupResetTest, DatetimeValuesAcceptedAndRefused) {
+  ServeReset(4);
   struct Case {
     const char* value;
     bool accepted;
@@ -274,6 +277,7 @@ TEST_F(GroupResetTest, DatetimeValuesAcceptedAndRefused) {
 }
 
 TEST_F(GroupResetTest, QuestionAnsweredOnStandardInput) {
+  ServeReset(5);
   struct Case {
     const char* input;
     bool commits;
@@ -295,6 +299,7 @@ TEST_F(GroupResetTest, QuestionAnsweredOnStandardInput) {
 }
 
 TEST_F(GroupResetTest, ExecuteAndDryRunDecideWithoutAsking) {
+  ServeReset(3);
   struct Case {
     std::vector<std::string> flags;
     bool commits;
@@ -319,6 +324,7 @@ TEST_F(GroupResetTest, ExecuteAndDryRunDecideWithoutAsking) {
 }
 
 TEST_F(GroupResetTest, AllTopicsSendsNoTopicAndAnyValueOfEarliestAsTyped) {
+  ServeReset();
   auto r = Run(
       {"group-reset", "g", "--all-topics", "--mode", "earliest", "--value", "foo", "--dry-run"});
   EXPECT_EQ(r.err, "");
@@ -327,6 +333,7 @@ TEST_F(GroupResetTest, AllTopicsSendsNoTopicAndAnyValueOfEarliestAsTyped) {
 }
 
 TEST_F(GroupResetTest, JsonPrintsOnlyTheBodyAfterTheQuestion) {
+  ServeReset();
   auto r = Run({"group-reset", "g", "-a", "-m", "latest", "--json"}, "y\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, std::string(kQuestion) + "y\n" +

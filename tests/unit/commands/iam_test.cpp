@@ -2,6 +2,8 @@
 // platform's services.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "command_fixture.h"
@@ -108,7 +110,7 @@ TEST_F(IamTest, DecliningTheNextPageEndsWithOk) {
 
 // Nobody answers the question, which means yes: only the repeated page ends the listing.
 TEST_F(IamTest, AListingThatRepeatsAPageEndsAsAFailure) {
-  http.Register("GET", "/iam-token/serviceids", IDsPage(1, 20));  // every page the same
+  http.RegisterRepeatable("GET", "/iam-token/serviceids", IDsPage(1, 20));  // every page the same
   auto r = Run({"iam-service-ids"});
   EXPECT_EQ(
       r.err,
@@ -280,7 +282,7 @@ TEST_F(IamTest, ServiceIDIsFoundOnALaterPage) {
 }
 
 TEST_F(IamTest, ServiceIDSearchEndsWhenTheServerRepeatsAPage) {
-  http.Register("GET", "/iam-token/serviceids", IDsPage(1, 20));  // every page the same
+  http.RegisterRepeatable("GET", "/iam-token/serviceids", IDsPage(1, 20));  // every page the same
   auto r = Run({"iam-service-id", "app"});
   EXPECT_EQ(r.err, "FAILED\nService ID not found.\n\n");
   EXPECT_EQ(http.Requests().size(), 2u);
@@ -345,10 +347,15 @@ TEST_F(IamTest, PolicyScopeIsTheNamespaceEncodedTwice) {
 
 class IamCreateTest : public IamTest {
  protected:
-  IamCreateTest() {
+  // The platform creates the next `ids` service IDs (all u1), the next `policies` policies and,
+  // with `key`, one API key.
+  void ServeCreation(std::size_t ids, std::size_t policies, bool key) {
     http.Register("POST", "/iam-token/serviceids",
-                  {.status = 201, .body = ServiceID("u1", "app", "d").dump()});
-    http.Register("POST", PolicyPath("u1"), {.status = 201, .body = R"({"id":"p"})"});
+                  {.status = 201, .body = ServiceID("u1", "app", "d").dump()}, ids);
+    if (policies > 0) {
+      http.Register("POST", PolicyPath("u1"), {.status = 201, .body = R"({"id":"p"})"}, policies);
+    }
+    if (!key) return;
     http.Register(
         "POST", "/iam-token/apikeys",
         {.status = 201,
@@ -364,6 +371,7 @@ class IamCreateTest : public IamTest {
 };
 
 TEST_F(IamCreateTest, GrantsEachAskedResourceInOrderAndShowsTheKeyOnce) {
+  ServeCreation(1, 4, true);
   auto r = Run({"iam-service-id-create", "app", "-d", "d", "--role", "Editor", "-t", "t1", "-g",
                 "g1", "-x", "x1"});
   EXPECT_EQ(r.err, "");
@@ -393,6 +401,7 @@ TEST_F(IamCreateTest, GrantsEachAskedResourceInOrderAndShowsTheKeyOnce) {
 }
 
 TEST_F(IamCreateTest, OnlyATopicGivesTwoPolicies) {
+  ServeCreation(1, 2, true);
   auto r = Run({"iam-service-id-create", "--name", "app", "-r", "viewer", "--topic", "t1"});
   auto policies = Posts(PolicyPath("u1"));
   ASSERT_EQ(policies.size(), 2u);
@@ -421,6 +430,7 @@ TEST_F(IamCreateTest, RoleIsCheckedBeforeAnyRequest) {
 }
 
 TEST_F(IamCreateTest, ARefusedPolicyLeavesWhatWasCreatedAndMakesNoKey) {
+  ServeCreation(3, 0, false);
   struct Case {
     StubResponse refusal;
     std::string error;
@@ -441,6 +451,7 @@ TEST_F(IamCreateTest, ARefusedPolicyLeavesWhatWasCreatedAndMakesNoKey) {
 }
 
 TEST_F(IamCreateTest, TheAPIKeyAppearsOnlyInTheFinalTable) {
+  ServeCreation(1, 1, true);
   auto r = Run({"iam-service-id-create", "app", "-r", "viewer"});
   std::size_t at = r.out.find("SECRET-KEY-42");
   ASSERT_NE(at, std::string::npos);
@@ -463,7 +474,8 @@ class IamTeamTest : public IamTest {
 
 TEST_F(IamTeamTest, AddsNamespaceAndReleaseToTheLastTeamOfTheName) {
   http.Register("GET", "/idmgmt/identity/api/v1/teams", Teams());
-  http.Register("POST", "/idmgmt/identity/api/v1/teams/t-3/resources", StubResponse{.status = 201});
+  http.Register("POST", "/idmgmt/identity/api/v1/teams/t-3/resources", StubResponse{.status = 201},
+                2);
   auto r = Run({"iam-add-release-to-team", "--team", "ops", "-r", "rel"});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "Orvel release successfully added to IAM team.\nOK\n");
@@ -487,25 +499,25 @@ TEST_F(IamTeamTest, FailuresOfTheTeamService) {
   struct Case {
     std::string what;
     StubResponse list;
-    StubResponse add;
+    std::optional<StubResponse> add;  // none: the addition is never asked for
     std::string error;
     std::size_t requests;
   } cases[] = {
       {"unknown team",
        {.status = 200, .body = R"([{"teamId":"t-2","name":"dev"}])"},
-       {},
+       std::nullopt,
        "FAILED\nIAM team not found.\n\n",
        1},
       {"numeric error code",
        {.status = 401, .body = R"({"error_code":401,"message":"no"})"},
-       {},
+       std::nullopt,
        "FAILED\nOrvel API request failed:\nError response from server. Status code: 401; "
        "message: {\"error_code\":401,\"message\":\"no\"}\n\n",
        1},
       // A refusal whose body reads as the service's error record is still a refusal.
       {"refused addition",
        Teams(),
-       {.status = 403, .body = R"({"error_code":"x","message":"no"})"},
+       StubResponse{.status = 403, .body = R"({"error_code":"x","message":"no"})"},
        "FAILED\nOrvel API request failed:\nError response from server. Status code: 403; "
        "message: {\"error_code\":\"x\",\"message\":\"no\"}\n\n",
        2},
@@ -513,7 +525,7 @@ TEST_F(IamTeamTest, FailuresOfTheTeamService) {
   for (const Case& c : cases) {
     HTTPStubs stubs;
     stubs.Register("GET", "/idmgmt/identity/api/v1/teams", c.list);
-    stubs.Register("POST", "/idmgmt/identity/api/v1/teams/t-3/resources", c.add);
+    if (c.add) stubs.Register("POST", "/idmgmt/identity/api/v1/teams/t-3/resources", *c.add);
     auto r = Run({"iam-add-release-to-team", "-t", "ops"});
     EXPECT_EQ(r.err, c.error) << c.what;
     EXPECT_EQ(r.out, "") << c.what;

@@ -91,14 +91,14 @@ TEST_F(SchemasTest, EmptyListSaysSoAndEndsWithOk) {
 }
 
 TEST_F(SchemasTest, WhatIsShownFollowsNameVersionAndPositionalArguments) {
-  http.Register("GET", "/schemas", Answer(200, "[]"));
-  http.Register(
-      "GET", "/schemas/orders",
-      Answer(200, Info("orders", {Version(3, "1.0", "2020-12-31T23:59:58.000Z")}).dump()));
+  http.Register("GET", "/schemas", Answer(200, "[]"), 2);
+  http.Register("GET", "/schemas/orders",
+                Answer(200, Info("orders", {Version(3, "1.0", "2020-12-31T23:59:58.000Z")}).dump()),
+                3);
   http.Register(
       "GET", "/schemas/a%20b%2Fc",
       Answer(200, Info("a%20b%2Fc", {Version(4, "2", "2020-01-01T00:00:00.000Z")}).dump()));
-  http.Register("GET", "/schemas/orders/versions/3", Answer(200, kValidSchema));
+  http.Register("GET", "/schemas/orders/versions/3", Answer(200, kValidSchema), 2);
   const std::string versions =
       "ID   Name     Version   State    Updated   \n"
       "3    orders   1.0       active   31 Dec 23:59:58   \nOK\n";
@@ -190,9 +190,9 @@ TEST(SchemaName, DerivedFromTheFileNameWithoutItsExtension) {
 TEST_F(SchemasTest, AddDerivesNameAndVersionAndSendsTheFile) {
   http.Register(
       "POST", "/schemas/orders/versions",
-      Answer(201, Info("orders", {Version(1, "Latest", "2019-03-05T14:07:09.123Z")}).dump()));
+      Answer(201, Info("orders", {Version(1, "Latest", "2019-03-05T14:07:09.123Z")}).dump()), 2);
   http.Register("POST", "/schemas/orders.final/versions", Answer(201, Info("x", {}).dump()));
-  http.Register("POST", "/schemas/n/versions", Answer(201, Info("n", {}).dump()));
+  http.Register("POST", "/schemas/n/versions", Answer(201, Info("n", {}).dump()), 2);
   http.Register("POST", "/schemas", Answer(201, Info("", {}).dump()));
   const std::string orders = File("orders.avsc");
   struct Case {
@@ -350,7 +350,7 @@ TEST_F(SchemasTest, InteractiveNoAddsAVersionAndUnreadableAnswersStop) {
 
 TEST_F(SchemasTest, VerifyShowsTheVerdict) {
   const std::string report = "{\n  \"valid\": true,\n  \"path\": \"C:\\\\new\"\n}";
-  http.Register("POST", "/schemas/orders/versions", Answer(200, json(report).dump()));
+  http.Register("POST", "/schemas/orders/versions", Answer(200, json(report).dump()), 2);
   http.Register("POST", "/schemas", ErrorBody(409, "Schema 'orders' already exists."));
   const std::string file = File("orders.avsc");
 

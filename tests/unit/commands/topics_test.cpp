@@ -320,12 +320,14 @@ TEST_F(TopicsTest, CommandBeforeInitIsAConfigurationProblem) {
 // The topic changes. Every change is answered 202 with no body, as the admin API does.
 class TopicChangesTest : public CommandTest {
  protected:
-  TopicChangesTest() {
-    for (const char* method : {"POST", "PATCH", "DELETE"}) {
-      for (const char* path : {"/admin/topics", "/admin/topics/t", "/admin/topics/t/records"}) {
-        http.Register(method, path, StubResponse{.status = 202});
-      }
-    }
+  // The admin API accepts every creation, update, record deletion or deletion of topic "t"
+  // that the test's commands send; each must be sent at least once.
+  void AcceptChanges(bool create, bool update, bool deleteRecords, bool remove) {
+    const StubResponse accepted{.status = 202};
+    if (create) http.RegisterRepeatable("POST", "/admin/topics", accepted);
+    if (update) http.RegisterRepeatable("PATCH", "/admin/topics/t", accepted);
+    if (deleteRecords) http.RegisterRepeatable("DELETE", "/admin/topics/t/records", accepted);
+    if (remove) http.RegisterRepeatable("DELETE", "/admin/topics/t", accepted);
   }
   void Mode(bool isPublic) {
     if (isPublic) return PublicMode();
@@ -370,6 +372,7 @@ std::string KeyError(const std::string& option, const std::string& key, const st
 }
 
 TEST_F(TopicChangesTest, EachCommandSendsItsRequest) {
+  AcceptChanges(true, true, true, true);
   struct Case {
     bool isPublic;
     std::vector<std::string> args;
@@ -502,6 +505,7 @@ TEST_F(TopicChangesTest, FlagsThePublicCloudDoesNotOffer) {
 
 // Replica assignments and partition offsets: what is sent, or the message and nothing sent.
 TEST_F(TopicChangesTest, PartitionOptionSyntax) {
+  AcceptChanges(false, true, true, false);
   const std::string set = "PATCH /admin/topics/t {\"new_total_partition_count\":8,";
   const std::string del = "DELETE /admin/topics/t/records {\"records_to_delete\":";
   struct Case {
@@ -549,6 +553,7 @@ TEST_F(TopicChangesTest, PartitionOptionSyntax) {
 }
 
 TEST_F(TopicChangesTest, DeletionsAskFirst) {
+  AcceptChanges(false, false, true, true);
   struct Case {
     std::vector<std::string> args;
     std::string input;
@@ -579,6 +584,7 @@ TEST_F(TopicChangesTest, DeletionsAskFirst) {
 }
 
 TEST_F(TopicChangesTest, ColoursOfTheOutcome) {
+  AcceptChanges(true, true, true, true);
   Colours on;
   const std::string cyan = "\x1b[36;1m", magenta = "\x1b[35;1m", green = "\x1b[32;1m",
                     reset = "\x1b[0m";
