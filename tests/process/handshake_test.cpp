@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "process/harness.h"
@@ -74,6 +78,30 @@ TEST(Handshake, PrivateModeListsEveryCommandWithFlags) {
     if (f["Name"] == "json") json_switch = f["HasValue"] == false;
   }
   EXPECT_TRUE(json_switch);
+}
+
+// The whole record of each mode, every command with its texts and flags, against a file kept
+// beside the tests (indented, so that a change reads as a diff). ORVEL_UPDATE_GOLDEN=1 writes
+// the files from what the plug-in sends instead.
+TEST(Handshake, EachModeSendsItsGoldenRecord) {
+  const struct {
+    const char* cloudName;
+    const char* file;
+  } modes[] = {{"Hoxa", "handshake-private.json"}, {"hoxa", "handshake-public.json"}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.file);
+    TempHome home;
+    home.WriteHostConfig({{"CloudName", mode.cloudName}});
+    auto r = RunOrvel(home, {"SendMetadata"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string got = json::parse(r.out).dump(2) + "\n";
+    const std::filesystem::path golden =
+        std::filesystem::path(SOURCE_DIR) / "tests/golden" / mode.file;
+    if (const char* update = std::getenv("ORVEL_UPDATE_GOLDEN"); update && *update == '1') {
+      std::ofstream(golden, std::ios::binary) << got;
+    }
+    EXPECT_EQ(got, ReadFile(golden));
+  }
 }
 
 TEST(Handshake, OnlyTheExactSingleWordIsTheHandshake) {

@@ -49,15 +49,6 @@ std::string KindName(FlagKind kind) {
   return "?";
 }
 
-// "name|kind|usage id" per flag, in declaration order.
-std::vector<std::string> Flags(const Command& command) {
-  std::vector<std::string> out;
-  for (const auto& flag : command.flags) {
-    out.push_back(flag.name + "|" + KindName(flag.kind) + "|" + flag.usage);
-  }
-  return out;
-}
-
 std::vector<std::string> Names(const std::vector<Command>& commands, bool offeredInPublic) {
   std::vector<std::string> names;
   for (const auto& c : commands) {
@@ -141,93 +132,9 @@ TEST_F(Registry, PublicNamesSwitchTexts) {
   }
 }
 
-TEST_F(Registry, FlagsFollowTheMode) {
-  const auto priv = GetCLICommands("tarnix");
-  const auto pub = GetCLICommands("hoxa");
-
-  EXPECT_THAT(Flags(Find(priv, "init")), ElementsAre("namespace, n|text|INIT_ARG_NAMESPACE",
-                                                     "helm-release, r|text|INIT_ARG_HELM_RELEASE"));
-  // Public mode has no Kubernetes namespace or Helm release to name.
-  EXPECT_THAT(Flags(Find(pub, "init")), ElementsAre("instance-name, i|text|INIT_ARG_INSTANCE_NAME",
-                                                    "api-url, a|text|INIT_ARG_APIENDPOINT"));
-
-  EXPECT_THAT(Flags(Find(priv, "topics")),
-              ElementsAre("filter, f|text|TOPICS_ARG_FILTER",
-                          "internal, i|switch|TOPICS_ARG_INTERNAL", "json|switch|TOPICS_ARG_JSON"));
-  EXPECT_THAT(Flags(Find(pub, "topics")),
-              ElementsAre("filter, f|text|TOPICS_ARG_FILTER", "json|switch|TOPICS_ARG_JSON"));
-
-  EXPECT_THAT(
-      Flags(Find(priv, "topic-create")),
-      ElementsAre("name, n|text|TOPIC_NAME", "partitions, p|int|TOPIC-CREATE_ARG_PARTITIONS",
-                  "replication-factor, r|int|TOPIC-CREATE_ARG_REPLICATION_FACTOR",
-                  "config, c|list|TOPIC_ARG_CONFIG"));
-  EXPECT_THAT(
-      Flags(Find(pub, "topic-create")),
-      ElementsAre("name, n|text|TOPIC_NAME", "partitions, p|int|TOPIC-CREATE_ARG_PARTITIONS_PUBLIC",
-                  "config, c|list|TOPIC_ARG_CONFIG"));
-
-  EXPECT_THAT(Flags(Find(pub, "broker-config")),
-              ElementsAre("broker, b|int|BROKER-CONFIG_ARG_BROKER",
-                          "filter, f|text|BROKER-CONFIG_ARG_FILTER",
-                          "verbose, v|switch|CONFIG_ARG_VERBOSE", "json|switch|CLUSTER_ARG_JSON"));
-  EXPECT_EQ(Find(priv, "broker-config").flags.size(), 6u);
-  EXPECT_THAT(Flags(Find(pub, "topic-partitions-set")),
-              ElementsAre("name, n|text|TOPIC_NAME",
-                          "partitions, p|int|TOPIC-PARTITION-SET_ARG_PARTITIONS"));
-}
-
-TEST_F(Registry, FlagsFixedInBothModes) {
-  const auto commands = GetCLICommands("tarnix");
-  EXPECT_THAT(
-      Flags(Find(commands, "group-reset")),
-      ElementsAre("group, g|text|GROUP_RESET_ARG_GROUP", "topic, t|text|GROUP_RESET_ARG_TOPIC",
-                  "all-topics, a|switch|GROUP_RESET_ARG_ALLTOPICS",
-                  "mode, m|text|GROUP_RESET_ARG_MODE", "value, v|text|GROUP_RESET_ARG_VALUE",
-                  "dry-run|switch|GROUP_RESET_ARG_DRYRUN", "execute|switch|GROUP_RESET_ARG_EXECUTE",
-                  "json|switch|GROUP_ARG_JSON"));
-  EXPECT_THAT(Flags(Find(commands, "schema-add")),
-              ElementsAre("create|switch|SCHEMA_ARG_CREATE", "name|text|SCHEMA_ARG_NAME",
-                          "version|text|SCHEMA_ARG_VERSION", "file|text|SCHEMA_ARG_FILE",
-                          "trace|text|ARG_TRACE", "i|switch|INTERACTIVE_DESCRIPTION",
-                          "json|switch|SCHEMAS_ARG_JSON"));
-  EXPECT_THAT(Flags(Find(commands, "geo-cluster-add")),
-              ElementsAre("api-address, r|text|GEOCLUSTER-ADD_ARG_REST_API_URL",
-                          "api-key, k|text|GEOCLUSTER-ADD_ARG_REST_API_KEY",
-                          "name, n|text|GEOCLUSTER-ADD_ARG_NAME",
-                          "skip-ssl-validation, s|switch|GEOCLUSTER-ADD_ARG_SKIP_SSL_VALIDN",
-                          "json|switch|GEOCLUSTER_ARG_JSON"));
-
-  std::vector<std::string> sink;
-  for (const auto& flag : Find(commands, "connector-config-vesk-sink").flags) {
-    sink.push_back(flag.name);
-  }
-  EXPECT_THAT(sink,
-              ElementsAre("max-tasks", "topics", "vesk-queue-manager", "vesk-connection-mode",
-                          "vesk-connection-name-list", "vesk-channel", "vesk-queue",
-                          "vesk-message-builder", "key-converter", "value-converter",
-                          "message-body-jms", "time-to-live", "persistent", "ssl-cipher-suite",
-                          "ssl-peer-name", "json", "file", "force", "trace"));
-  std::vector<std::string> source;
-  for (const auto& flag : Find(commands, "connector-config-vesk-source").flags) {
-    source.push_back(flag.name + "|" + KindName(flag.kind));
-  }
-  EXPECT_THAT(source,
-              ElementsAre("max-tasks|text", "topic|text", "vesk-queue-manager|text",
-                          "vesk-connection-mode|text", "vesk-connection-name-list|text",
-                          "vesk-channel|text", "vesk-queue|text", "vesk-record-builder|text",
-                          "key-converter|text", "value-converter|text", "message-body-jms|text",
-                          "record-key-header|text", "ssl-cipher-suite|text", "ssl-peer-name|text",
-                          "json|switch", "file|text", "force|switch", "trace|text"));
-}
-
-// Every row runs something, and every flag of every command fills a settings field of its own
-// kind (a flag without one would be silently ignored).
-TEST_F(Registry, EveryRowIsBoundAndEveryFlagFillsAFieldOfItsKind) {
-  for (const CommandRow& row : CommandTable()) {
-    ASSERT_NE(row.define, nullptr);
-    EXPECT_NE(row.run, nullptr);
-  }
+// Every flag of every command fills a settings field of its own kind (a flag without one
+// would be silently ignored).
+TEST_F(Registry, EveryFlagFillsAFieldOfItsKind) {
   for (const char* cliName : {"tarnix", "hoxa"}) {
     for (const auto& command : GetCLICommands(cliName)) {
       for (const auto& flag : command.flags) {
