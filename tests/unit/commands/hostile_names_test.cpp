@@ -25,7 +25,7 @@ const std::string kShown = "n\\x1b]0;PWNED\\x07\\x1b[2J\\u009b\\x7f";
 // messages alike; --json still prints the body as received.
 TEST_F(HostileNamesTest, ServerTextsAreShownEscaped) {
   const json broker = {{"id", 1}, {"host", kHostile}, {"port", 9093}, {"rack", kHostile}};
-  http.Register("GET", "/admin/topics", {.status = 200, .body = json{kHostile}.dump()});
+  http.Register("GET", "/admin/topics", {.status = 200, .body = json{kHostile}.dump()}, 2);
   http.Register("GET", "/admin/consumergroups", {.status = 200, .body = json{kHostile}.dump()});
   http.Register(
       "GET", "/admin/cluster",
