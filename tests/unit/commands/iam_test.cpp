@@ -291,8 +291,8 @@ TEST_F(IamTest, ServiceIDSearchEndsWhenTheServerRepeatsAPage) {
 // A server that gives 20 new service IDs on every page ends the search at the page limit.
 TEST_F(IamTest, ServiceIDSearchEndsAtThePageLimit) {
   testing_support::ScopedEnv limit("ORVEL_MAX_PAGES", "3");
-  http.Register("GET", "/iam-token/serviceids",
-                {IDsPage(1, 20), IDsPage(21, 20), IDsPage(41, 20), IDsPage(61, 20)});
+  // The third page still points at a next one, which is never asked for.
+  http.Register("GET", "/iam-token/serviceids", {IDsPage(1, 20), IDsPage(21, 20), IDsPage(41, 20)});
   auto r = Run({"iam-service-id", "app"});
   EXPECT_EQ(r.err,
             "FAILED\nOrvel API request failed:\nthe server gave more than 3 pages: the rest is not "
@@ -515,8 +515,7 @@ TEST_F(IamTeamTest, FailuresOfTheTeamService) {
        "message: {\"error_code\":401,\"message\":\"no\"}\n\n",
        1},
       // A refusal whose body reads as the service's error record is still a refusal.
-      {"refused addition",
-       Teams(),
+      {"refused addition", Teams(),
        StubResponse{.status = 403, .body = R"({"error_code":"x","message":"no"})"},
        "FAILED\nOrvel API request failed:\nError response from server. Status code: 403; "
        "message: {\"error_code\":\"x\",\"message\":\"no\"}\n\n",
