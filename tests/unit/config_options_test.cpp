@@ -136,7 +136,7 @@ TEST_F(ConfigOptions, AnyKeyWithoutATable) {
       {{"a=b=c"}, false, {}, "a=b=c" + kFormat},
       {{"a=b;"}, false, {}, "a=b;" + kFormat},
       {{"a=b=c;x"}, true, {{"a", ""}, {"x", ""}}},
-      {{"a;"}, true, {{"", ""}, {"a", ""}}},
+      {{"a;"}, true, {}, "a;" + kFormat},  // an empty key is no key
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options[0]);

@@ -42,8 +42,9 @@ std::string hostCLIName(sdk::plugin::PluginContext& context) {
 }
 
 sdk::Expected<api::ConfigMap> parseConfigs(const std::vector<std::string>& configs, bool reset) {
+  // Any key the server knows, so long as there is one: "=1" would send an empty one.
   return parse(
-      configs, reset, [](std::string_view) { return true; },
+      configs, reset, [](std::string_view key) { return !key.empty(); },
       [](const std::string& config, std::string_view) { return formatError(config); });
 }
 

@@ -27,4 +27,10 @@ std::optional<std::int64_t> parseDecimal(std::string_view text) {
   return value;
 }
 
+std::optional<std::int64_t> parseID(std::string_view text) {
+  auto value = parseDecimal(text);
+  if (!value || *value < -kMaxInt32 - 1 || *value > kMaxInt32) return std::nullopt;
+  return value;
+}
+
 }  // namespace orvel

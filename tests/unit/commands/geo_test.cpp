@@ -284,9 +284,8 @@ TEST_F(GeoTest, CreateSplitsTheTopicsAndSendsTheModeAsTyped) {
       {{"-t", "a,b", "-p", "east.", "-f", "LATEST"},
        R"({"topics":[{"name":"a"},{"name":"b"}],"georeplicated_topic_prefix":"east.",)"
        R"("initial_consumer_offset":"LATEST"})"},
-      {{"--topics", "a,", "--from", "Earliest"},
-       R"({"topics":[{"name":"a"},{"name":""}],"initial_consumer_offset":"Earliest"})"},
-      {{"-t", ",a ,,"}, R"({"topics":[{"name":""},{"name":"a "},{"name":""},{"name":""}]})"},
+      {{"--topics", "a ,b", "--from", "Earliest"},
+       R"({"topics":[{"name":"a "},{"name":"b"}],"initial_consumer_offset":"Earliest"})"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"geo-replicator-create", "-d", "west"};

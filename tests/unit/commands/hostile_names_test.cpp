@@ -94,5 +94,37 @@ TEST_F(HostileNamesTest, DotNamesAreNeverSent) {
   EXPECT_TRUE(http.Requests().empty());
 }
 
+// Values the server's fields cannot hold, or empty names in a list, are refused with a
+// message before anything is sent: a number past 32 bits was cut or refused by the server, an
+// empty key or topic name went to it as one.
+TEST_F(HostileNamesTest, EmptyNamesAndNumbersPast32BitsAreNeverSent) {
+  const std::string tooBig = "2147483648";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;  // the start of the failure
+  } cases[] = {
+      {{"cluster-config", "--config", "=1"}, "FAILED\nParsing configuration option failed.\n"},
+      {{"topic-create", "t", "--partitions", tooBig},
+       "FAILED\nIncorrect Usage: [-p|--partitions] has to be a positive integer."},
+      {{"topic-partitions-set", "t", "--partitions", tooBig},
+       "FAILED\nThe number of partitions is required."},
+      {{"topic-partitions-set", "t", "--partitions", "3", "--replica-assignment", tooBig + "=1"},
+       "FAILED\n"},
+      {{"topic-partitions-set", "t", "--partitions", "3", "--replica-assignment", "0=1:" + tooBig},
+       "FAILED\n"},
+      {{"topic-delete-records", "t", "--partition-offset", tooBig + ":5", "--force"}, "FAILED\n"},
+      {{"broker", tooBig}, "FAILED\nBroker id is required."},
+      {{"broker-config", "--broker", tooBig}, "FAILED\nBroker id is required."},
+      {{"geo-replicator-create", "--destination", "d", "--topics", ",,,"},
+       "FAILED\n--topics \",,,\" names an empty topic"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    auto r = Run(c.args);
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << r.err;
+  }
+  EXPECT_TRUE(http.Requests().empty());
+}
+
 }  // namespace
 }  // namespace testing_orvel

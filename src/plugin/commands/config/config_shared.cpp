@@ -1,6 +1,7 @@
 #include "plugin/commands/config/config_shared.h"
 
 #include "plugin/commands/config_options.h"
+#include "plugin/commands/option_text.h"
 #include "plugin/i18n/i18n.h"
 
 namespace orvel {
@@ -8,7 +9,7 @@ namespace orvel {
 std::optional<std::int64_t> RequireBrokerId(sdk::terminal::UI& ui, const sdk::cli::CommandLine& cli,
                                             const config::Config& config) {
   std::int64_t id = getBrokerId(cli, config);
-  if (id >= 0) return id;
+  if (id >= 0 && id <= kMaxInt32) return id;
   ui.FailedUsage(T("BROKER-CONFIG_ARG_BROKER_REQUIRED"));
   return std::nullopt;
 }

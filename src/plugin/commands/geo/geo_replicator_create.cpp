@@ -1,9 +1,11 @@
 #include "plugin/commands/geo/geo_replicator_create.h"
 
+#include <algorithm>
 #include <string>
 
 #include "plugin/commands/definition.h"
 #include "plugin/commands/geo/geo_steps.h"
+#include "plugin/commands/option_text.h"
 #include "plugin/commands/skeleton.h"
 #include "sdk/text/text.h"
 
@@ -37,6 +39,10 @@ bool knownOffsetMode(const std::string& offset) {
 void GeoReplicatorCreate::Run(const sdk::cli::CommandLine&) {
   if (!FlagGiven(ui_, config_.Destination, "GEOREPLICATOR_ARG_DESTINATION_REQUIRED")) return;
   if (!FlagGiven(ui_, config_.Topics, "GEOREPLICATOR_ARG_TOPICS_REQUIRED")) return;
+  // Each name between commas goes to the server as it stands: an empty one is no topic.
+  if (std::ranges::count(splitAll(config_.Topics, ','), std::string_view()) > 0) {
+    return ui_.FailedUsage(T("GEOREPLICATOR_ARG_TOPICS_EMPTY_NAME", {{"Topics", config_.Topics}}));
+  }
   if (!knownOffsetMode(config_.From)) return ui_.FailedUsage(T("GEOREPLICATOR_ARG_UNKNOWN_FROM"));
   ShowFetched(ui_,
               api_.CreateGeoReplicator(config_.Destination, config_.Topics, config_.Prefix,

@@ -2,6 +2,7 @@
 
 #include "plugin/commands/config_options.h"
 #include "plugin/commands/definition.h"
+#include "plugin/commands/option_text.h"
 #include "plugin/commands/skeleton.h"
 #include "plugin/commands/topics/topic_changes.h"
 #include "plugin/mode.h"
@@ -33,7 +34,7 @@ void TopicCreate::Run(const sdk::cli::CommandLine& cli) {
   auto name = RequireSubject(ui_, cli, config_.Name, T("TOPIC_ARG_NAME_REQUIRED"));
   if (!name) return;
   // Left out, the count is the admin API's choice (and 0 leaves it out of the request).
-  if (cli.IsSet("partitions") && config_.Partitions < 1) {
+  if (cli.IsSet("partitions") && (config_.Partitions < 1 || config_.Partitions > kMaxInt32)) {
     return ui_.FailedUsage(T("TOPIC_INVALID_PARTITIONS"));
   }
   auto configs = ParseTopicConfigs(ui_, context_, "topic-create", config_.Config, false);

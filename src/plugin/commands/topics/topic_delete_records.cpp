@@ -31,7 +31,7 @@ sdk::Expected<std::map<std::int64_t, std::int64_t>> parsePartitionOffsets(
     for (std::string_view pair : splitAll(text, ';')) {
       std::vector<std::string_view> parts = splitAll(pair, ':');
       if (parts.size() != 2) return invalid;
-      auto partition = parseDecimal(parts[0]);
+      auto partition = parseID(parts[0]);
       auto offset = parseDecimal(parts[1]);
       if (!partition || !offset) return invalid;
       map[*partition] = *offset;

@@ -33,11 +33,11 @@ sdk::Expected<std::map<std::int64_t, std::vector<std::int64_t>>> parseReplicaAss
     for (std::string_view assignment : splitAll(text, ';')) {
       std::vector<std::string_view> parts = splitAll(assignment, '=');
       if (parts.size() != 2) return invalid;
-      auto partition = parseDecimal(parts[0]);
+      auto partition = parseID(parts[0]);
       if (!partition) return invalid;
       std::vector<std::int64_t> brokers;
       for (std::string_view piece : splitAll(parts[1], ':')) {
-        auto broker = parseDecimal(piece);
+        auto broker = parseID(piece);
         if (!broker) return invalid;
         brokers.push_back(*broker);
       }
@@ -50,7 +50,7 @@ sdk::Expected<std::map<std::int64_t, std::vector<std::int64_t>>> parseReplicaAss
 void TopicPartitionSet::Run(const sdk::cli::CommandLine& cli) {
   auto name = RequireSubject(ui_, cli, config_.Name, T("TOPIC_ARG_NAME_REQUIRED"));
   if (!name) return;
-  if (config_.Partitions < 1) {
+  if (config_.Partitions < 1 || config_.Partitions > kMaxInt32) {
     return ui_.FailedUsage(T("TOPIC-PARTITION-SET_ARG_PARTITIONS_REQUIRED"));
   }
   // Without assignments the admin API places the new partitions' replicas itself.
