@@ -63,10 +63,10 @@ void ExpectTranslationOf(const Entries& english, const Entries& translated, bool
 TEST(Catalogs, EveryLanguageCarriesExactlyItsIdsWithTheEnglishFills) {
   Entries plugin = Load("plugin/i18n/resources/en_US.all.json");
   Entries sdkEnglish = Load("i18n/resources/en_US.all.json");
-  EXPECT_EQ(plugin.size(), 478u);
+  EXPECT_EQ(plugin.size(), 479u);
   std::set<std::string> unique;
   for (const auto& entry : plugin) unique.insert(entry.first);
-  EXPECT_EQ(unique.size(), 478u);
+  EXPECT_EQ(unique.size(), 479u);
   ASSERT_EQ(sdkEnglish.size(), 39u);
   for (const auto& [id, text] : sdkEnglish) EXPECT_EQ(id, text);
   for (std::string_view name : sdk::i18n::kCatalogNames) {

@@ -126,5 +126,27 @@ TEST_F(HostileNamesTest, EmptyNamesAndNumbersPast32BitsAreNeverSent) {
   EXPECT_TRUE(http.Requests().empty());
 }
 
+// A name that is not UTF-8 would reach a path byte by byte and a JSON body with U+FFFD in
+// place of the bad bytes, so topic-create and topic-delete of one name would name two topics.
+TEST_F(HostileNamesTest, NamesThatAreNotUTF8AreNeverSent) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string shown;  // the value as the message shows it
+  } cases[] = {
+      {{"topic-create", "t\xff\xfe"}, "t\\xff\\xfe"},
+      {{"topic-delete", "--name", "t\xff\xfe", "--force"}, "t\\xff\\xfe"},
+      {{"topic-update", "x", "--config", "t\xc3=1"}, "t\\xc3=1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    auto r = Run(c.args);
+    EXPECT_EQ(r.err, "FAILED\nThe value \"" + c.shown +
+                         "\" is not valid UTF-8 text: names and values are sent to the server as "
+                         "UTF-8.\n\n");
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_TRUE(http.Requests().empty());
+}
+
 }  // namespace
 }  // namespace testing_orvel
