@@ -64,6 +64,16 @@ TEST_F(CertificatesTest, ServiceWithoutCertificateDownload) {
   EXPECT_FALSE(fs::exists(Dir() / "c.jks"));
 }
 
+// Whether the process `pid` has a file of `dir` open: it is writing the new content, which
+// stays beside the old file (unnamed, where the system allows) until it is complete.
+bool WritingIn(pid_t pid, const fs::path& dir) {
+  std::error_code ec;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    if (fs::read_symlink(fd.path(), ec).string().starts_with(dir.string() + "/")) return true;
+  }
+  return false;
+}
+
 // The certificate's new content exists only beside the old file until it is complete, so a
 // process killed in the middle of writing leaves the old certificate whole.
 TEST_F(CertificatesTest, KillDuringTheWriteLeavesTheOldFileWhole) {
@@ -84,13 +94,10 @@ TEST_F(CertificatesTest, KillDuringTheWriteLeavesTheOldFileWhole) {
     ASSERT_GT(pid, 0);
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
-      for (const auto& entry : fs::directory_iterator(Dir())) {
-        if (!entry.path().filename().string().starts_with(".ov-cert.jks.tmp-")) continue;
-        kill(pid, SIGKILL);
-        caught = true;
-        break;
-      }
-      if (caught) break;
+      if (!WritingIn(pid, Dir())) continue;
+      kill(pid, SIGKILL);
+      caught = true;
+      break;
     }
     if (caught) waitpid(pid, &status, 0);
   }

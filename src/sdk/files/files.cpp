@@ -60,17 +60,52 @@ void RemoveStaleTemporaries(const fs::path& dir, const fs::path& target) {
   }
 }
 
-// A new temporary file for `target` in `dir`, its name in `name`.
-File CreateTemporary(const fs::path& dir, const fs::path& target, fs::path& name,
-                     std::error_code& ec) {
+// A temporary name for `target` in `dir`, in `name`, that `take` makes its own: `take` fails
+// with file_exists while another writer holds the name.
+template <class Take>
+std::error_code TakeTemporaryName(const fs::path& dir, const fs::path& target, fs::path& name,
+                                  Take take) {
   const std::string prefix = TemporaryPrefix(target) + std::to_string(ProcessId()) + "-";
+  std::error_code ec;
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = dir / (prefix + UniqueSuffix());
-    File file = File::CreateNew(name, ec);
-    if (ec != std::errc::file_exists) return file;
+    ec = take(name);
+    if (ec != std::errc::file_exists) break;
   }
-  return File();
+  return ec;
 }
+
+// A new temporary file for `target` in `dir`, its name in `name`. Where the system offers it
+// the file stays unnamed until `Name` is called, once it is complete, so that a writer killed
+// while writing leaves no file behind holding what it was writing (a token, for one).
+class Temporary {
+ public:
+  Temporary(const fs::path& dir, const fs::path& target, std::error_code& ec)
+      : dir_(dir), target_(target) {
+    file_ = File::CreateUnnamed(dir, ec);
+    unnamed_ = !ec;
+    if (unnamed_) return;
+    ec = TakeTemporaryName(dir, target, name_, [this](const fs::path& name) {
+      std::error_code created;
+      file_ = File::CreateNew(name, created);
+      return created;
+    });
+  }
+  File& file() { return file_; }
+  const fs::path& name() const { return name_; }
+  std::error_code Name() {
+    if (!unnamed_) return {};
+    std::error_code ec = TakeTemporaryName(
+        dir_, target_, name_, [this](const fs::path& name) { return file_.Link(name); });
+    if (ec) name_.clear();  // the file stays unnamed, and the name is not ours to remove
+    return ec;
+  }
+
+ private:
+  fs::path dir_, target_, name_;
+  File file_;
+  bool unnamed_ = false;
+};
 
 Error TooLarge(const fs::path& path, std::size_t maxBytes) {
   return Error{fmt::format("read {}: the file is larger than {} bytes", path.string(), maxBytes)};
@@ -92,23 +127,24 @@ Status WriteAtomic(const fs::path& path, std::string_view content, fs::perms mod
   // system and is atomic.
   fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   RemoveStaleTemporaries(dir, path);
-  fs::path temporary;
   std::error_code ec;
-  File file = CreateTemporary(dir, path, temporary, ec);
-  if (ec) return SystemError("create", temporary, ec);
+  Temporary temporary(dir, path, ec);
+  if (ec) return SystemError("create", temporary.name(), ec);
 
+  File& file = temporary.file();
   ec = file.Write(content);
   if (!ec) ec = file.Sync();
   if (!ec) ec = file.SetPermissions(mode);
+  if (!ec) ec = temporary.Name();
   if (std::error_code closed = file.Close(); !ec) ec = closed;
   if (ec) {
     std::error_code ignored;
-    fs::remove(temporary, ignored);
+    if (!temporary.name().empty()) fs::remove(temporary.name(), ignored);
     return Error{"write " + path.string() + ": " + ec.message()};
   }
-  if (ec = RenameOver(temporary, path); ec) {
+  if (ec = RenameOver(temporary.name(), path); ec) {
     std::error_code ignored;
-    fs::remove(temporary, ignored);
+    fs::remove(temporary.name(), ignored);
     return SystemError("rename", path, ec);
   }
   return std::nullopt;

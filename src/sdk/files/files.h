@@ -53,6 +53,9 @@ class File {
   static File OpenToRead(const std::filesystem::path& path, std::error_code& ec);
   // Opens the existing device or pipe `path` to write, refusing a symbolic link put there.
   static File OpenInPlace(const std::filesystem::path& path, std::error_code& ec);
+  // A file in `dir` with no name yet, for the owner alone, where the system offers one (`ec`
+  // set where it does not): a writer that is killed before naming it leaves nothing behind.
+  static File CreateUnnamed(const std::filesystem::path& dir, std::error_code& ec);
 
   File() = default;
   File(File&& other) noexcept;
@@ -71,6 +74,8 @@ class File {
   // Waits until what was written is on the disk.
   std::error_code Sync();
   std::error_code SetPermissions(std::filesystem::perms mode);
+  // Gives a file made by CreateUnnamed the name `path`, where nothing may be yet.
+  std::error_code Link(const std::filesystem::path& path);
   std::error_code Close();
 
  private:

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "sdk/files/files.h"
 
@@ -44,6 +45,17 @@ File File::OpenInPlace(const fs::path& path, std::error_code& ec) {
   return File(fd);
 }
 
+File File::CreateUnnamed(const fs::path& dir, std::error_code& ec) {
+  // Naming the file later goes through its entry in /proc.
+  if (::access("/proc/self/fd", X_OK) != 0) {
+    ec = std::make_error_code(std::errc::operation_not_supported);
+    return File();
+  }
+  int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  ec = fd < 0 ? LastError() : std::error_code();
+  return File(fd);
+}
+
 File::Info File::Examine(std::error_code& ec) const {
   struct stat st {};
   if (::fstat(Descriptor(handle_), &st) != 0) {
@@ -80,6 +92,13 @@ std::error_code File::Sync() {
 std::error_code File::SetPermissions(fs::perms mode) {
   return ::fchmod(Descriptor(handle_), static_cast<mode_t>(mode)) != 0 ? LastError()
                                                                        : std::error_code();
+}
+
+std::error_code File::Link(const fs::path& path) {
+  const std::string self = "/proc/self/fd/" + std::to_string(Descriptor(handle_));
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0
+             ? LastError()
+             : std::error_code();
 }
 
 std::error_code File::Close() {

@@ -95,6 +95,16 @@ std::error_code File::Sync() {
 
 std::error_code File::SetPermissions(fs::perms) { return {}; }
 
+// Windows has no unnamed files: the temporary file is named from the start.
+File File::CreateUnnamed(const fs::path&, std::error_code& ec) {
+  ec = std::make_error_code(std::errc::operation_not_supported);
+  return File();
+}
+
+std::error_code File::Link(const fs::path&) {
+  return std::make_error_code(std::errc::operation_not_supported);
+}
+
 std::error_code File::Close() {
   if (handle_ == -1) return {};
   HANDLE h = Handle(handle_);
