@@ -5,6 +5,7 @@
 
 #include "sdk/configuration/config_helpers.h"
 #include "sdk/configuration/json_file.h"
+#include "sdk/files/files.h"
 
 namespace orvel::config {
 namespace {
@@ -193,7 +194,8 @@ sdk::Status StorePluginConfig(const Config& config) {
 
 sdk::Status LoadTarnisConfig() {
   std::string dir = sdk::configuration::FirstEnv({"TARNIX_HOME"});
-  fs::path home = dir.empty() ? sdk::configuration::UserHomeDir() / ".tarnix" : fs::path(dir);
+  fs::path home =
+      dir.empty() ? sdk::configuration::UserHomeDir() / ".tarnix" : sdk::files::PathFromUtf8(dir);
   nlohmann::json merged = nlohmann::json::object();
   for (const char* name : {"tarnix.json", "config.json"}) {
     auto value = sdk::configuration::ReadJsonObject(home / name);

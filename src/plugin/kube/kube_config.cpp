@@ -91,7 +91,7 @@ sdk::Expected<std::string> Pem(const YAML::Node& map, const std::string& key, co
   }
   const std::string file = Text(map, key.c_str());
   if (file.empty()) return std::string();
-  return ReadFile(dir / file);  // an absolute name replaces dir
+  return ReadFile(dir / sdk::files::PathFromUtf8(file));  // an absolute name replaces dir
 }
 
 sdk::Status ReadCluster(const YAML::Node& cluster, const std::string& name, const fs::path& dir,
@@ -118,7 +118,7 @@ sdk::Status ReadUser(const YAML::Node& user, const std::string& name, const fs::
   if (cfg.token.empty()) {
     const std::string file = Text(user, "tokenFile");
     if (!file.empty()) {
-      auto token = ReadFile(dir / file);
+      auto token = ReadFile(dir / sdk::files::PathFromUtf8(file));
       if (!token) return token.error();
       const auto first = token->find_first_not_of(" \t\r\n");
       const auto last = token->find_last_not_of(" \t\r\n");
@@ -157,7 +157,8 @@ sdk::Status ReadUser(const YAML::Node& user, const std::string& name, const fs::
 
 sdk::Expected<fs::path> KubeConfigPath() {
   using namespace sdk::configuration;
-  if (std::string env = FirstEnv({"KUBECONFIG"}); !env.empty()) return fs::path(env);
+  if (std::string env = FirstEnv({"KUBECONFIG"}); !env.empty())
+    return sdk::files::PathFromUtf8(env);
   if (fs::path home = UserHomeDir(); !home.empty()) return home / ".kube" / "config";
   auto account = AccountHomeDir();
   if (account) return *account / ".kube" / "config";

@@ -1,4 +1,5 @@
 #include "sdk/configuration/config_helpers.h"
+#include "sdk/files/files.h"
 
 #include <charconv>
 
@@ -23,11 +24,12 @@ std::int64_t NumberSetting(const char* name, std::int64_t builtIn) {
 
 fs::path HomeDir() {
   std::string home = FirstEnv({"HOXA_HOME", "VERDANE_HOME"});
-  return home.empty() ? UserHomeDir() : fs::path(home);
+  return home.empty() ? UserHomeDir() : files::PathFromUtf8(home);
 }
 
 fs::path ConfigDir() {
-  if (std::string dir = FirstEnv({"HOXA_CONFIG_HOME"}); !dir.empty()) return dir;
+  if (std::string dir = FirstEnv({"HOXA_CONFIG_HOME"}); !dir.empty())
+    return files::PathFromUtf8(dir);
   fs::path home = HomeDir();
   std::error_code ec;
   if (fs::exists(home / ".hoxa", ec)) return home / ".hoxa";

@@ -5,6 +5,7 @@
 // After windows.h, which it needs.
 #include <shlobj.h>
 
+#include "sdk/files/files.h"
 #include "sdk/platform/wide.h"
 
 namespace sdk::configuration {
@@ -25,7 +26,7 @@ std::string EnvValue(const char* name) {
 
 std::filesystem::path UserHomeDir() {
   std::string home = EnvValue("HOMEDRIVE") + EnvValue("HOMEPATH");
-  return home.empty() ? std::filesystem::path(EnvValue("USERPROFILE")) : home;
+  return files::PathFromUtf8(home.empty() ? EnvValue("USERPROFILE") : home);
 }
 
 Expected<std::filesystem::path> AccountHomeDir() {

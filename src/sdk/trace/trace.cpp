@@ -213,7 +213,8 @@ std::unique_ptr<Printer> Printer::ForSetting(std::string_view setting, std::ostr
   std::string lower = text::Lower(setting);
   if (lower.empty() || lower == "false") return nullptr;
   if (lower == "true") return std::make_unique<Printer>(errorStream);
-  std::string path(setting);
+  std::string name(setting);
+  std::filesystem::path path = files::PathFromUtf8(name);
   // Created owner-only: the trace can hold request bodies.
   std::error_code ec;
   files::File::OpenToAppend(path, ec);
@@ -226,10 +227,10 @@ std::unique_ptr<Printer> Printer::ForSetting(std::string_view setting, std::ostr
     }
     ec = std::error_code(errno, std::generic_category());
   }
-  std::string reason = fmt::format("open {}: {}", path, ec.message());
+  std::string reason = fmt::format("open {}: {}", name, ec.message());
   auto printer = std::make_unique<Printer>(errorStream);
   printer->Print(i18n::T("An error occurred when creating log file '{{.Path}}':\n{{.Error}}\n\n",
-                         {{"Path", path}, {"Error", reason}}));
+                         {{"Path", name}, {"Error", reason}}));
   return printer;
 }
 

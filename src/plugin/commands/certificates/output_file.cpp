@@ -42,7 +42,7 @@ std::optional<WriteFailure> writeInPlace(const fs::path& path, std::string_view 
 
 sdk::Expected<fs::path> AbsolutePath(const std::string& name) {
   std::error_code ec;
-  fs::path path = fs::absolute(name, ec);
+  fs::path path = fs::absolute(sdk::files::PathFromUtf8(name), ec);
   if (ec) return sdk::Error{ec.message()};
   path = path.lexically_normal();
   if (!path.has_filename() && path.has_relative_path()) path = path.parent_path();

@@ -59,7 +59,7 @@ bool CompleteSettings(sdk::terminal::UI& ui, const sdk::cli::CommandLine& cli,
 // they never reach the registry.
 sdk::Expected<std::string> ReadDefinition(const std::string& file) {
   std::error_code ec;
-  std::filesystem::path path = std::filesystem::absolute(file, ec);
+  std::filesystem::path path = std::filesystem::absolute(sdk::files::PathFromUtf8(file), ec);
   if (ec) return sdk::Error{file + ": " + ec.message()};
   ovlog::Infof("Absolute path to schema %s", path.string());
   auto content = sdk::files::ReadFile(path);
