@@ -1,12 +1,14 @@
 // Temporary directories, environment variables and file helpers for configuration tests.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
+
+#include "env_support.h"
 
 namespace testing_support {
 
@@ -15,22 +17,15 @@ namespace fs = std::filesystem;
 // Sets (or, with nullopt, unsets) a variable and restores the previous state on destruction.
 class ScopedEnv {
  public:
-  ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
-    if (const char* old = std::getenv(name_.c_str())) old_ = old;
-    Apply(value);
+  ScopedEnv(std::string name, const std::optional<std::string>& value)
+      : name_(std::move(name)), old_(GetEnv(name_)) {
+    SetEnv(name_, value);
   }
-  ~ScopedEnv() { Apply(old_); }
+  ~ScopedEnv() { SetEnv(name_, old_); }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 
  private:
-  void Apply(const std::optional<std::string>& value) {
-    if (value) {
-      ::setenv(name_.c_str(), value->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
   std::string name_;
   std::optional<std::string> old_;
 };
@@ -38,8 +33,11 @@ class ScopedEnv {
 class TempDir {
  public:
   TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "orvel-test-XXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data());
+    std::random_device random;
+    do {
+      path_ = fs::temp_directory_path() / ("orvel-test-" + std::to_string(random()));
+    } while (!fs::create_directory(path_));
+    fs::permissions(path_, fs::perms::owner_all);
   }
   ~TempDir() { fs::remove_all(path_); }
   TempDir(const TempDir&) = delete;
@@ -65,5 +63,11 @@ inline std::string ReadFile(const fs::path& path) {
 inline unsigned Mode(const fs::path& path) {
   return static_cast<unsigned>(fs::status(path).permissions() & fs::perms::all);
 }
+
+// The permission bits of `path` are `mode`, where files have them (not on Windows).
+#define EXPECT_MODE(path, mode)              \
+  if (testing_support::NoPermissionBits()) { \
+  } else                                     \
+    EXPECT_EQ(testing_support::Mode(path), mode)
 
 }  // namespace testing_support

@@ -64,14 +64,14 @@ TEST(PluginContext, CreatesMissingHostFileAndSettingsStoreUnderConfigHome) {
   Json created = Json::parse(ReadFile(dir / "config.json"));
   EXPECT_EQ(created["CloudName"], "");
   EXPECT_EQ(created["SSLDisabled"], false);
-  EXPECT_EQ(Mode(dir), 0700u);
-  EXPECT_EQ(Mode(dir / "config.json"), 0600u);
+  EXPECT_MODE(dir, 0700u);
+  EXPECT_MODE(dir / "config.json", 0600u);
 
   EXPECT_FALSE(ctx.PluginConfig().Exists("api-url"));
   fs::path store = dir / "plugins" / "orvel" / "config.json";
   EXPECT_EQ(ReadFile(store), "{}");
-  EXPECT_EQ(Mode(dir / "plugins"), 0700u);
-  EXPECT_EQ(Mode(store.parent_path()), 0700u);
+  EXPECT_MODE(dir / "plugins", 0700u);
+  EXPECT_MODE(store.parent_path(), 0700u);
 }
 
 TEST(CoreConfig, BadContentGoesToHandlerAndFileStaysUnchanged) {
@@ -124,7 +124,7 @@ TEST(CoreConfig, TokenWriteBackKeepsEveryOtherKey) {
   expected["IAMRefreshToken"] = "r-new";
   std::string written = ReadFile(file);
   EXPECT_EQ(written, expected.dump(2));  // same keys, same order, two-space indentation
-  EXPECT_EQ(Mode(file), 0600u);
+  EXPECT_MODE(file, 0600u);
   EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
 
   CoreConfig reread(file, errors.handler());

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -7,32 +6,27 @@
 #include <optional>
 #include <sstream>
 
+#include "config_test_support.h"
 #include "plugin/kube/kube_config.h"
 
 namespace fs = std::filesystem;
 using orvel::kube::KubeConfig;
+using testing_support::ScopedEnv;
+using testing_support::WriteFile;
 
 namespace {
-
-void Write(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path) << text;
-}
 
 // A scratch directory holding the files a kubeconfig may name.
 class KubeConfigFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "kubecfg-XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
-    Write(dir_ / "certs/ca.pem", "CA-FILE\n");
-    Write(dir_ / "token", "  file-token\n");
-    Write(dir_ / "client.crt", "CERT-FILE\n");
-    Write(dir_ / "client.key", "KEY-FILE\n");
+    WriteFile(dir_ / "certs/ca.pem", "CA-FILE\n");
+    WriteFile(dir_ / "token", "  file-token\n");
+    WriteFile(dir_ / "client.crt", "CERT-FILE\n");
+    WriteFile(dir_ / "client.key", "KEY-FILE\n");
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path dir_;
+  testing_support::TempDir tmp_;
+  const fs::path& dir_ = tmp_.path();
 };
 
 std::string Indented(const std::string& body) {
@@ -148,13 +142,13 @@ TEST_F(KubeConfigFiles, RefusesWhatCannotBeUsed) {
 }
 
 TEST_F(KubeConfigFiles, LoadResolvesNamesBesideTheFileAndNamesItInErrors) {
-  Write(dir_ / "kube/ca.pem", "BESIDE\n");
-  Write(dir_ / "kube/config", Doc(kServer + "certificate-authority: ca.pem", "token: t"));
+  WriteFile(dir_ / "kube/ca.pem", "BESIDE\n");
+  WriteFile(dir_ / "kube/config", Doc(kServer + "certificate-authority: ca.pem", "token: t"));
   auto got = orvel::kube::LoadKubeConfig(dir_ / "kube/config");
   ASSERT_TRUE(got.ok()) << got.error().message;
   EXPECT_EQ(got->caPem, "BESIDE\n");
 
-  Write(dir_ / "kube/bad", "current-context: x\n");
+  WriteFile(dir_ / "kube/bad", "current-context: x\n");
   got = orvel::kube::LoadKubeConfig(dir_ / "kube/bad");
   ASSERT_FALSE(got.ok());
   EXPECT_EQ(got.error().message,
@@ -166,34 +160,20 @@ TEST_F(KubeConfigFiles, LoadResolvesNamesBesideTheFileAndNamesItInErrors) {
             "cannot open " + (dir_ / "absent").string() + ": No such file or directory");
 }
 
-// Sets an environment variable for one scope (nullptr: unset).
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~EnvVar() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(KubeConfigPath, KubeconfigVariableThenHome) {
   {
-    EnvVar kc("KUBECONFIG", "/a/one:/b/two");  // one path, never split
-    EnvVar home("HOME", "/home/x");
+    ScopedEnv kc("KUBECONFIG", "/a/one:/b/two");  // one path, never split
+    ScopedEnv home("HOME", "/home/x");
     EXPECT_EQ(orvel::kube::KubeConfigPath()->string(), "/a/one:/b/two");
   }
   {
-    EnvVar kc("KUBECONFIG", "");
-    EnvVar home("HOME", "/home/x");
+    ScopedEnv kc("KUBECONFIG", "");
+    ScopedEnv home("HOME", "/home/x");
     EXPECT_EQ(orvel::kube::KubeConfigPath()->string(), "/home/x/.kube/config");
   }
   {
-    EnvVar kc("KUBECONFIG", nullptr);
-    EnvVar home("HOME", nullptr);
+    ScopedEnv kc("KUBECONFIG", std::nullopt);
+    ScopedEnv home("HOME", std::nullopt);
     auto path = orvel::kube::KubeConfigPath();
     ASSERT_TRUE(path.ok());
     EXPECT_EQ(path->filename(), "config");

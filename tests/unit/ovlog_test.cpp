@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "env_support.h"
 #include "plugin/ovlog/ovlog.h"
 
 namespace {
@@ -17,13 +18,13 @@ class OvlogTest : public testing::Test {
     ovlog::StopRedirect();
     ASSERT_FALSE(ovlog::SetSeverity("trace"));
     ovlog::SetModule("schemas");
-    unsetenv("TARNIX_TRACE");
+    testing_support::SetEnv("TARNIX_TRACE", std::nullopt);
   }
   void TearDown() override {
     ovlog::Flush();
     ovlog::SetOutput(std::cout);
     ovlog::StopRedirect();
-    unsetenv("TARNIX_TRACE");
+    testing_support::SetEnv("TARNIX_TRACE", std::nullopt);
   }
   std::string Output() {
     ovlog::Flush();
@@ -86,7 +87,7 @@ TEST_F(OvlogTest, UnknownLevelKeepsThreshold) {
 }
 
 TEST_F(OvlogTest, HostTraceRedirectsWithoutHeader) {
-  setenv("TARNIX_TRACE", "1", 1);
+  testing_support::SetEnv("TARNIX_TRACE", "1");
   std::ostringstream traced;
   sdk::trace::Printer printer(traced);
   ovlog::ConfigureTrace("schemas", "off", {}, &printer);

@@ -71,9 +71,9 @@ TEST(PluginConfig, SetRewritesFileOwnerOnlyInNewDirectory) {
 
   EXPECT_EQ(ReadFile(dir / "config.json"),
             "{\n  \"api-url\": \"https://other\",\n  \"namespace\": \"es\"\n}");
-  EXPECT_EQ(Mode(dir / "config.json"), 0600u);
-  EXPECT_EQ(Mode(dir), 0700u);
-  EXPECT_EQ(Mode(dir.parent_path()), 0700u);
+  EXPECT_MODE(dir / "config.json", 0600u);
+  EXPECT_MODE(dir, 0700u);
+  EXPECT_MODE(dir.parent_path(), 0700u);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   EXPECT_TRUE(errors.seen.empty());
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "env_support.h"
 #include "sdk/terminal/color.h"
 #include "sdk/terminal/ui.h"
 
@@ -493,20 +494,13 @@ class ColorEnvironment {
  public:
   explicit ColorEnvironment(const std::vector<std::pair<const char*, const char*>>& values) {
     for (const char* name : {"HOXA_COLOR", "VERDANE_COLOR", "NO_COLOR", "TERM"}) {
-      const char* old = std::getenv(name);
-      saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-      unsetenv(name);
+      saved_.emplace_back(name, testing_support::GetEnv(name));
+      testing_support::SetEnv(name, std::nullopt);
     }
-    for (const auto& [name, value] : values) setenv(name, value, 1);
+    for (const auto& [name, value] : values) testing_support::SetEnv(name, value);
   }
   ~ColorEnvironment() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name, value->c_str(), 1);
-      } else {
-        unsetenv(name);
-      }
-    }
+    for (const auto& [name, value] : saved_) testing_support::SetEnv(name, value);
   }
 
  private:

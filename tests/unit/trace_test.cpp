@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config_test_support.h"
 #include "sdk/terminal/color.h"
 #include "sdk/trace/trace.h"
 
@@ -106,9 +105,8 @@ TEST(Printer, SettingChoosesDestination) {
 }
 
 TEST(Printer, FileIsOwnerOnlyAndAppended) {
-  auto dir = std::filesystem::temp_directory_path() / ("trace-test-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::string path = (dir / "Trace.LOG").string();
+  testing_support::TempDir dir;
+  std::string path = (dir.path() / "Trace.LOG").string();
   std::ostringstream err;
   for (const char* text : {"one", "two\n"}) {
     auto printer = Printer::ForSetting(path, err);
@@ -120,11 +118,8 @@ TEST(Printer, FileIsOwnerOnlyAndAppended) {
   std::stringstream content;
   content << in.rdbuf();
   EXPECT_EQ(content.str(), "one\ntwo\n");
-  struct stat st {};
-  ASSERT_EQ(stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_MODE(path, 0600u);
   EXPECT_EQ(err.str(), "");
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Printer, UnopenableFileFallsBackToErrorStream) {
@@ -175,22 +170,20 @@ TEST(Printer, HidesValuesItWasToldOfWhereverTheyAppear) {
 }
 
 TEST(FormatTime, RFC3339WithLocalOffset) {
-  std::string saved = getenv("TZ") ? getenv("TZ") : "";
+  const std::optional<std::string> saved = testing_support::GetEnv("TZ");
   auto at = std::chrono::system_clock::from_time_t(1557723012);  // 2019-05-13T04:50:12Z
-  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-  tzset();
-  EXPECT_EQ(sdk::trace::FormatTime(at), "2019-05-13T06:50:12+02:00");
-  setenv("TZ", "UTC0", 1);
-  tzset();
-  EXPECT_EQ(sdk::trace::FormatTime(at), "2019-05-13T04:50:12Z");
-  setenv("TZ", "<-0330>3:30", 1);
-  tzset();
-  EXPECT_EQ(sdk::trace::FormatTime(at), "2019-05-13T01:20:12-03:30");
-  if (saved.empty()) {
-    unsetenv("TZ");
-  } else {
-    setenv("TZ", saved.c_str(), 1);
+  // Zones written as both C runtimes read them: the name, the hours west of UTC, summer time.
+  const std::pair<const char*, const char*> cases[] = {
+      {"CET-1CEST,M3.5.0,M10.5.0/3", "2019-05-13T06:50:12+02:00"},
+      {"UTC0", "2019-05-13T04:50:12Z"},
+      {"XYZ3:30", "2019-05-13T01:20:12-03:30"},
+  };
+  for (const auto& [zone, local] : cases) {
+    testing_support::SetEnv("TZ", zone);
+    tzset();
+    EXPECT_EQ(sdk::trace::FormatTime(at), local) << zone;
   }
+  testing_support::SetEnv("TZ", saved);
   tzset();
 }
 

@@ -1,7 +1,5 @@
 // `ov certificates` run in-process against stubbed admin API answers, in a scratch working
 // directory: the target path checks, the overwrite question, the download and the write.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -124,8 +122,8 @@ TEST_F(CertificatesTest, TargetPathTable) {
     EXPECT_EQ(r.out, Written(c.written));
     EXPECT_EQ(ReadFile(c.written), kKeyStore);
   }
-  EXPECT_EQ(Mode(Dir() / "new"), 0744u);
-  EXPECT_EQ(Mode(Dir() / "new/deeper"), 0744u);
+  EXPECT_MODE(Dir() / "new", 0744u);
+  EXPECT_MODE(Dir() / "new/deeper", 0744u);
   EXPECT_FALSE(fs::is_symlink(Dir() / "link.jks")) << "the link itself is replaced";
   EXPECT_EQ(ReadFile(Dir() / "linked.jks"), "old");
 }
@@ -136,8 +134,7 @@ TEST_F(CertificatesTest, LinkAtTargetIsReplacedNeverWrittenThrough) {
   testing_support::TempDir elsewhere;
   const fs::path victim = elsewhere.path() / "victim";
   WriteFile(victim, "victim");
-  if (::geteuid() == 0) fs::permissions(elsewhere.path(), fs::perms::all);  // nobody's file
-  if (::geteuid() == 0 && ::chown(victim.c_str(), 65534, 65534) != 0) FAIL() << "chown";
+  testing_support::GiveToAnotherUser(victim);
   fs::create_symlink(victim, Dir() / "ov-cert.pem");
 
   auto kept = Run({"certificates", "--format", "pem"}, "n\n");
@@ -219,7 +216,8 @@ TEST_F(CertificatesTest, FailedWriteIsReportedWithoutSuccess) {
 }
 
 TEST_F(CertificatesTest, ReadOnlyDirectoryIsAPermissionFailure) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  if (const char* why = testing_support::NoPermissionBits()) GTEST_SKIP() << why;
+  if (testing_support::RunsAsRoot()) GTEST_SKIP() << "permissions do not stop root";
   fs::create_directory(Dir() / "locked");
   fs::permissions(Dir() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
   ServeKeyStore();

@@ -1,8 +1,5 @@
 // `ov connector-config-vesk-sink` and `-source` run in-process against stubbed admin API
 // answers: the request, the checks before it, and the properties and JSON deliveries.
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -264,16 +261,12 @@ TEST_F(ConnectorsTest, FailedWriteKeepsTheOldFile) {
   ServeSink();
   const fs::path file = Dir() / "sink.properties";
   WriteFile(file, "old");
-  // A file size limit refuses the bytes as a full disk would.
-  struct rlimit previous {};
-  ::getrlimit(RLIMIT_FSIZE, &previous);
-  struct rlimit tiny = previous;
-  tiny.rlim_cur = 8;
-  auto* handler = ::signal(SIGXFSZ, SIG_IGN);
-  ::setrlimit(RLIMIT_FSIZE, &tiny);
-  auto r = Sink({"--file", file.string(), "--force"});
-  ::setrlimit(RLIMIT_FSIZE, &previous);
-  ::signal(SIGXFSZ, handler);
+  if (const char* why = testing_support::FileSizeLimit::Unsupported()) GTEST_SKIP() << why;
+  Ran r;
+  {
+    testing_support::FileSizeLimit tiny(8);
+    r = Sink({"--file", file.string(), "--force"});
+  }
   const std::string failed = "FAILED\nUnable to create file: " + file.string() + "\n";
   EXPECT_EQ(r.err.substr(0, failed.size()), failed);
   EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
