@@ -107,9 +107,15 @@ std::optional<models::NewSchema> PrepareSchema(sdk::terminal::UI& ui,
 }
 
 std::string SchemaNameOf(std::string_view file) {
+  // '/' everywhere, and the system's own separator ('\\' on Windows).
+  static constexpr char kSeparators[] = {
+      '/', static_cast<char>(std::filesystem::path::preferred_separator), '\0'};
   std::string_view base = file;
-  while (base.size() > 1 && base.back() == '/') base.remove_suffix(1);
-  if (auto slash = base.rfind('/'); slash != std::string_view::npos && base.size() > 1) {
+  while (base.size() > 1 && base.find_last_of(kSeparators) == base.size() - 1) {
+    base.remove_suffix(1);
+  }
+  if (auto slash = base.find_last_of(kSeparators);
+      slash != std::string_view::npos && base.size() > 1) {
     base.remove_prefix(slash + 1);
   }
   auto dot = base.rfind('.');
