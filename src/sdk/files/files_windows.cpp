@@ -14,7 +14,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::error_code LastError() { return {static_cast<int>(GetLastError()), std::system_category()}; }
+// The system's error as the C library names it where it has a name for it ("No such file or
+// directory" for a missing file and a missing directory alike), so that messages read as on
+// Linux; Windows' own code otherwise.
+std::error_code LastError() {
+  std::error_code ec(static_cast<int>(GetLastError()), std::system_category());
+  std::error_condition generic = ec.default_error_condition();
+  if (generic.category() == std::generic_category()) return {generic.value(), generic.category()};
+  return ec;
+}
 
 HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
