@@ -3,10 +3,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "env_support.h"
 
@@ -28,6 +30,19 @@ class ScopedEnv {
  private:
   std::string name_;
   std::optional<std::string> old_;
+};
+
+// Makes `home` (nullopt: none) the user's home directory for one scope.
+class ScopedHome {
+ public:
+  explicit ScopedHome(const std::optional<fs::path>& home) {
+    for (auto& [name, value] : HomeVariables(home)) {
+      variables_.push_back(std::make_unique<ScopedEnv>(name, value));
+    }
+  }
+
+ private:
+  std::vector<std::unique_ptr<ScopedEnv>> variables_;
 };
 
 class TempDir {

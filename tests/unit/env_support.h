@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace testing_support {
 
@@ -14,8 +16,20 @@ std::optional<std::string> GetEnv(const std::string& name);
 // Sets the variable, or with nullopt removes it, for the plug-in and the C runtime alike.
 void SetEnv(const std::string& name, const std::optional<std::string>& value);
 
+// The variables the plug-in finds the user's home directory in, with the values that make it
+// `home` (nullopt: none set, so the account's home is asked for).
+std::vector<std::pair<std::string, std::optional<std::string>>> HomeVariables(
+    const std::optional<std::filesystem::path>& home);
+
 // Why files and directories here have no permission bits to check; nullptr where they have.
 const char* NoPermissionBits();
+// Why symbolic links cannot be made here; nullptr where they can.
+const char* NoSymbolicLinks();
+// Why TZ cannot carry a rule for summer time here; nullptr where it can.
+const char* NoTimeZoneRules();
+// A device that refuses every write as a full disk does, where there is one.
+std::optional<std::filesystem::path> FullDevice();
+
 // Permission bits do not stop this user.
 bool RunsAsRoot();
 

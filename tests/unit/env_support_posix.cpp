@@ -22,7 +22,18 @@ void SetEnv(const std::string& name, const std::optional<std::string>& value) {
   }
 }
 
+std::vector<std::pair<std::string, std::optional<std::string>>> HomeVariables(
+    const std::optional<std::filesystem::path>& home) {
+  return {{"HOME", home ? std::optional<std::string>(home->string()) : std::nullopt}};
+}
+
 const char* NoPermissionBits() { return nullptr; }
+
+const char* NoSymbolicLinks() { return nullptr; }
+
+const char* NoTimeZoneRules() { return nullptr; }
+
+std::optional<std::filesystem::path> FullDevice() { return "/dev/full"; }
 
 bool RunsAsRoot() { return ::geteuid() == 0; }
 

@@ -27,9 +27,28 @@ void SetEnv(const std::string& name, const std::optional<std::string>& value) {
   _wputenv_s(Widen(name).c_str(), wide.c_str());
 }
 
+std::vector<std::pair<std::string, std::optional<std::string>>> HomeVariables(
+    const std::optional<std::filesystem::path>& home) {
+  if (!home)
+    return {{"HOMEDRIVE", std::nullopt}, {"HOMEPATH", std::nullopt}, {"USERPROFILE", std::nullopt}};
+  return {{"HOMEDRIVE", home->root_name().string()},
+          {"HOMEPATH", (home->root_directory() / home->relative_path()).string()},
+          {"USERPROFILE", std::nullopt}};
+}
+
 const char* NoPermissionBits() {
   return "Windows files have no permission bits: their access comes from access lists";
 }
+
+const char* NoSymbolicLinks() {
+  return "the C++ library makes no symbolic links on Windows (they take a privilege there)";
+}
+
+const char* NoTimeZoneRules() {
+  return "the C runtime reads TZ as a name and an offset, without POSIX rules for summer time";
+}
+
+std::optional<std::filesystem::path> FullDevice() { return std::nullopt; }
 
 bool RunsAsRoot() { return false; }
 

@@ -47,7 +47,7 @@ TEST(ConfigDir, ResolvesFromEnvironmentAndExistingDirectories) {
     ScopedEnv configHome("HOXA_CONFIG_HOME", at(c.configHome));
     ScopedEnv hoxaHome("HOXA_HOME", at(c.hoxaHome));
     ScopedEnv verdaneHome("VERDANE_HOME", at(c.verdaneHome));
-    ScopedEnv home("HOME", at("home"));
+    ScopedHome home(tmp.path() / "home");
     if (c.hoxaDirExists) fs::create_directories(sdk::configuration::HomeDir() / ".hoxa");
     EXPECT_EQ(sdk::configuration::ConfigDir(), tmp.path() / c.expected) << c.expected;
   }

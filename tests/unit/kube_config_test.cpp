@@ -12,6 +12,7 @@
 namespace fs = std::filesystem;
 using orvel::kube::KubeConfig;
 using testing_support::ScopedEnv;
+using testing_support::ScopedHome;
 using testing_support::WriteFile;
 
 namespace {
@@ -163,17 +164,17 @@ TEST_F(KubeConfigFiles, LoadResolvesNamesBesideTheFileAndNamesItInErrors) {
 TEST(KubeConfigPath, KubeconfigVariableThenHome) {
   {
     ScopedEnv kc("KUBECONFIG", "/a/one:/b/two");  // one path, never split
-    ScopedEnv home("HOME", "/home/x");
+    ScopedHome home(fs::path("/home/x"));
     EXPECT_EQ(orvel::kube::KubeConfigPath()->string(), "/a/one:/b/two");
   }
   {
     ScopedEnv kc("KUBECONFIG", "");
-    ScopedEnv home("HOME", "/home/x");
-    EXPECT_EQ(orvel::kube::KubeConfigPath()->string(), "/home/x/.kube/config");
+    ScopedHome home(fs::path("/home/x"));
+    EXPECT_EQ(*orvel::kube::KubeConfigPath(), fs::path("/home/x") / ".kube" / "config");
   }
   {
     ScopedEnv kc("KUBECONFIG", std::nullopt);
-    ScopedEnv home("HOME", std::nullopt);
+    ScopedHome home(std::nullopt);
     auto path = orvel::kube::KubeConfigPath();
     ASSERT_TRUE(path.ok());
     EXPECT_EQ(path->filename(), "config");

@@ -153,7 +153,7 @@ TEST_F(TarnisConfigTest, ErrorsLeaveThePreviousConfigurationInstalled) {
 
 TEST_F(TarnisConfigTest, DefaultsToDotTarnixInHome) {
   ScopedEnv unset("TARNIX_HOME", std::nullopt);
-  ScopedEnv home("HOME", tmp_.path().string());
+  ScopedHome home(tmp_.path());
   WriteFile(tmp_.path() / ".tarnix" / "tarnix.json", R"({"cluster-name": "c1"})");
   WriteFile(tmp_.path() / ".tarnix" / "config.json", "{}");
   ASSERT_FALSE(orvel::config::LoadTarnisConfig());

@@ -172,16 +172,21 @@ TEST(Printer, HidesValuesItWasToldOfWhereverTheyAppear) {
 TEST(FormatTime, RFC3339WithLocalOffset) {
   const std::optional<std::string> saved = testing_support::GetEnv("TZ");
   auto at = std::chrono::system_clock::from_time_t(1557723012);  // 2019-05-13T04:50:12Z
-  // Zones written as both C runtimes read them: the name, the hours west of UTC, summer time.
-  const std::pair<const char*, const char*> cases[] = {
-      {"CET-1CEST,M3.5.0,M10.5.0/3", "2019-05-13T06:50:12+02:00"},
-      {"UTC0", "2019-05-13T04:50:12Z"},
-      {"XYZ3:30", "2019-05-13T01:20:12-03:30"},
+  struct Case {
+    const char* zone;
+    const char* local;
+    bool rule;  // a rule for summer time, which not every C runtime reads
   };
-  for (const auto& [zone, local] : cases) {
-    testing_support::SetEnv("TZ", zone);
+  const Case cases[] = {
+      {"CET-1CEST,M3.5.0,M10.5.0/3", "2019-05-13T06:50:12+02:00", true},
+      {"UTC0", "2019-05-13T04:50:12Z", false},
+      {"XYZ3:30", "2019-05-13T01:20:12-03:30", false},
+  };
+  for (const Case& c : cases) {
+    if (c.rule && testing_support::NoTimeZoneRules()) continue;
+    testing_support::SetEnv("TZ", c.zone);
     tzset();
-    EXPECT_EQ(sdk::trace::FormatTime(at), local) << zone;
+    EXPECT_EQ(sdk::trace::FormatTime(at), c.local) << c.zone;
   }
   testing_support::SetEnv("TZ", saved);
   tzset();

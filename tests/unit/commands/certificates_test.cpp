@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "command_fixture.h"
@@ -88,15 +89,16 @@ TEST_F(CertificatesTest, TargetPathTable) {
   fs::create_directory(Dir() / "dir");
   WriteFile(Dir() / "old.jks", "old");
   WriteFile(Dir() / "linked.jks", "old");
-  fs::create_symlink(Dir() / "linked.jks", Dir() / "link.jks");
+  const bool links = testing_support::NoSymbolicLinks() == nullptr;
+  if (links) fs::create_symlink(Dir() / "linked.jks", Dir() / "link.jks");
   struct Case {
     std::vector<std::string> args;
     std::string err;     // empty: the certificate was written
     fs::path written{};  // where it is then
-  } cases[] = {
-      {{"--file", "new/deeper/cert.jks"}, "", Dir() / "new/deeper/cert.jks"},
+  };
+  std::vector<Case> cases = {
+      {{"--file", "new/deeper/cert.jks"}, "", Dir() / "new" / "deeper" / "cert.jks"},
       {{"--file", "old.jks", "--force"}, "", Dir() / "old.jks"},
-      {{"--file", "link.jks", "--force"}, "", Dir() / "link.jks"},
       {{"--file", "dir/"},
        "FAILED\nAn existing directory has been passed as a file name: dir/\n\n"},
       {{},
@@ -107,7 +109,8 @@ TEST_F(CertificatesTest, TargetPathTable) {
        "FAILED\nUnable to create directory path " + (Dir() / "plain").string() + ":\nmkdir " +
            (Dir() / "plain").string() + ": Not a directory\n\n"},
   };
-  ServeKeyStore(3);  // the rows that write
+  if (links) cases.push_back({{"--file", "link.jks", "--force"}, "", Dir() / "link.jks"});
+  ServeKeyStore(links ? 3 : 2);  // the rows that write
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     const std::size_t before = http.Requests().size();
@@ -124,13 +127,16 @@ TEST_F(CertificatesTest, TargetPathTable) {
   }
   EXPECT_MODE(Dir() / "new", 0744u);
   EXPECT_MODE(Dir() / "new/deeper", 0744u);
-  EXPECT_FALSE(fs::is_symlink(Dir() / "link.jks")) << "the link itself is replaced";
+  if (links) {
+    EXPECT_FALSE(fs::is_symlink(Dir() / "link.jks")) << "the link itself is replaced";
+  }
   EXPECT_EQ(ReadFile(Dir() / "linked.jks"), "old");
 }
 
 // A link planted at the output path, pointing at someone else's file outside the directory:
 // it is an existing file (the question), and replacing it leaves what it points to alone.
 TEST_F(CertificatesTest, LinkAtTargetIsReplacedNeverWrittenThrough) {
+  if (const char* why = testing_support::NoSymbolicLinks()) GTEST_SKIP() << why;
   testing_support::TempDir elsewhere;
   const fs::path victim = elsewhere.path() / "victim";
   WriteFile(victim, "victim");
@@ -207,12 +213,13 @@ TEST_F(CertificatesTest, FailedDownloadWritesNothing) {
 }
 
 TEST_F(CertificatesTest, FailedWriteIsReportedWithoutSuccess) {
-  // A device that refuses every byte, as a full disk does.
+  const std::optional<fs::path> full = testing_support::FullDevice();
+  if (!full) GTEST_SKIP() << "no device here refuses every write";
   ServeKeyStore();
-  auto full = Run({"certificates", "--file", "/dev/full"});
-  EXPECT_EQ(full.out, "");
-  EXPECT_EQ(full.err,
-            "FAILED\nUnable to create certificate file /dev/full:\nNo space left on device\n\n");
+  auto r = Run({"certificates", "--file", full->string()});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "FAILED\nUnable to create certificate file " + full->string() +
+                       ":\nNo space left on device\n\n");
 }
 
 TEST_F(CertificatesTest, ReadOnlyDirectoryIsAPermissionFailure) {

@@ -216,6 +216,7 @@ TEST_F(ConnectorsTest, ExistingFileNeedsForce) {
 // A link planted at the output path, pointing outside the directory: it is an existing file
 // (--force), and replacing it leaves what it points to alone.
 TEST_F(ConnectorsTest, LinkAtTargetIsReplacedNeverWrittenThrough) {
+  if (const char* why = testing_support::NoSymbolicLinks()) GTEST_SKIP() << why;
   ServeSink();
   testing_support::TempDir elsewhere;
   const fs::path victim = elsewhere.path() / "victim";
@@ -258,10 +259,10 @@ TEST_F(ConnectorsTest, FileProblemsAreReported) {
 }
 
 TEST_F(ConnectorsTest, FailedWriteKeepsTheOldFile) {
+  if (const char* why = testing_support::FileSizeLimit::Unsupported()) GTEST_SKIP() << why;
   ServeSink();
   const fs::path file = Dir() / "sink.properties";
   WriteFile(file, "old");
-  if (const char* why = testing_support::FileSizeLimit::Unsupported()) GTEST_SKIP() << why;
   Ran r;
   {
     testing_support::FileSizeLimit tiny(8);
