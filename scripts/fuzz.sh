@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target for a while:  scripts/fuzz.sh TARGET SECONDS
-# TARGET is a file name of fuzz/ without .cpp (records, link_header, token_claims, kubeconfig,
-# catalog_templates, options, config_files). The seeds in fuzz/corpus/TARGET are kept in the
-# repository; what the run adds stays in build-fuzz/corpus/TARGET. A crash, hang or leak is
+# TARGET is a file name of fuzz/ without .cpp (records, records_differential, link_header,
+# token_claims, kubeconfig, catalog_templates, options, config_files). The seeds in
+# fuzz/corpus/TARGET are kept in the repository; what the run adds stays in
+# build-fuzz/corpus/TARGET. A crash, hang or leak is
 # written to build-fuzz/findings/ and ends the run with a non-zero status: fix it and keep the
 # input in fuzz/regressions/TARGET, which every later run replays first.
 set -euo pipefail
