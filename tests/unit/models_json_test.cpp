@@ -4,6 +4,8 @@
 #include <optional>
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
 #include "plugin/api/client.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/models/common.h"

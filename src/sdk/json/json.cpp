@@ -1,9 +1,9 @@
 #include "sdk/json/json.h"
 
 #include <cctype>
-#include <utility>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace sdk::json {
 
@@ -101,41 +101,16 @@ void AppendString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-namespace {
-
-void Append(std::string& out, const nlohmann::ordered_json& value) {
-  if (value.is_string()) return AppendString(out, value.get_ref<const std::string&>());
-  if (value.is_object()) {
-    out += '{';
-    bool first = true;
-    for (const auto& [key, item] : value.items()) {
-      if (!std::exchange(first, false)) out += ',';
-      AppendString(out, key);
-      out += ':';
-      Append(out, item);
-    }
-    out += '}';
-    return;
+void AppendNumberText(std::string& out, const std::string& text) {
+  const auto number = nlohmann::json::parse(text, nullptr, false);
+  if (number.is_number()) {
+    out += number.dump();
+  } else {
+    AppendString(out, text);
   }
-  if (value.is_array()) {
-    out += '[';
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      if (i > 0) out += ',';
-      Append(out, value[i]);
-    }
-    out += ']';
-    return;
-  }
-  out += value.dump();  // a number, true, false or null
 }
 
-}  // namespace
-
-std::string EncodeJSON(const nlohmann::ordered_json& value) {
-  std::string out;
-  Append(out, value);
-  return out;
-}
+void AppendDouble(std::string& out, double value) { out += nlohmann::json(value).dump(); }
 
 Expected<nlohmann::json> ParseJSON(std::string_view text) {
   try {
@@ -145,7 +120,7 @@ Expected<nlohmann::json> ParseJSON(std::string_view text) {
   }
 }
 
-std::string ParseErrorText(const nlohmann::json::exception& e) {
+std::string ParseErrorText(const std::exception& e) {
   std::string what = e.what();
   if (auto end = what.find("] "); what.starts_with("[json.") && end != std::string::npos) {
     what.erase(0, end + 2);

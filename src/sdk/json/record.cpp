@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <simdjson.h>
+#include <nlohmann/json.hpp>
 
 namespace sdk::json::detail {
 
@@ -379,12 +380,6 @@ Status ReadInteger(const Token& token, std::int64_t& out, std::int64_t min, std:
     fits = out >= min && out <= max;
   }
   return fits ? Status() : TypeError(token, "an integer");
-}
-
-// A number text that does not read as a number is written as a text instead.
-OrderedValue NumberTextValue(const std::string& text) {
-  OrderedValue number = OrderedValue::parse(text, nullptr, false);
-  return number.is_number() ? number : OrderedValue(text);
 }
 
 }  // namespace sdk::json::detail

@@ -36,8 +36,6 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "sdk/error.h"
 #include "sdk/json/json.h"
 
@@ -322,9 +320,6 @@ Status ReadValue(void* target, unsigned flags, const Token& token, Frame& frame)
   return std::nullopt;
 }
 
-using OrderedValue = nlohmann::ordered_json;
-OrderedValue NumberTextValue(const std::string& text);
-
 template <class T>
 bool IsEmpty(const T& value) {
   if constexpr (std::is_same_v<T, std::string> || IsVector<T>::value || IsMap<T>::value) {
@@ -339,31 +334,53 @@ bool IsEmpty(const T& value) {
 }
 
 template <class T>
-OrderedValue Write(const T& value, unsigned flags) {
+void Write(std::string& out, const T& value, unsigned flags) {
   if constexpr (std::is_same_v<T, std::string>) {
-    return flags & kNumberText ? NumberTextValue(value) : OrderedValue(value);
-  } else if constexpr (std::is_arithmetic_v<T>) {
-    return OrderedValue(value);
+    if (flags & kNumberText) return AppendNumberText(out, value);
+    AppendString(out, value);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    out += value ? "true" : "false";
+  } else if constexpr (std::is_integral_v<T>) {
+    out += std::to_string(value);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    AppendDouble(out, value);
   } else if constexpr (IsOptional<T>::value) {
-    return value ? Write(*value, flags) : OrderedValue(nullptr);
+    if (value) {
+      Write(out, *value, flags);
+    } else {
+      out += "null";
+    }
   } else if constexpr (IsVector<T>::value) {
-    OrderedValue array = OrderedValue::array();
-    for (const auto& item : value) array.push_back(Write(item, 0));
-    return array;
+    out += '[';
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if (i > 0) out += ',';
+      Write(out, value[i], 0);
+    }
+    out += ']';
   } else if constexpr (IsMap<T>::value) {
-    OrderedValue object = OrderedValue::object();
-    for (const auto& [key, item] : value) object[key] = Write(item, 0);
-    return object;
+    out += '{';
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (it != value.begin()) out += ',';
+      AppendString(out, it->first);
+      out += ':';
+      Write(out, it->second, 0);
+    }
+    out += '}';
   } else {
     static_assert(Record<T>, "not a JSON value type");
-    OrderedValue object = OrderedValue::object();
+    out += '{';
+    bool first = true;
     auto put = [&](const auto& field) {
       const auto& member = value.*(field.member);
       if ((field.flags & kOmitEmpty) && IsEmpty(member)) return;
-      object[std::string(field.key)] = Write(member, field.flags);
+      if (!first) out += ',';
+      first = false;
+      AppendString(out, field.key);
+      out += ':';
+      Write(out, member, field.flags);
     };
     std::apply([&](const auto&... f) { (put(f), ...); }, T::JSONFields());
-    return object;
+    out += '}';
   }
 }
 
@@ -389,7 +406,9 @@ Expected<T> Decode(Source body) {
 // Compact JSON text of `value`.
 template <class T>
 std::string Encode(const T& value) {
-  return EncodeJSON(detail::Write(value, 0));
+  std::string out;
+  detail::Write(out, value, 0);
+  return out;
 }
 
 }  // namespace sdk::json
