@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "config_test_support.h"
 #include "plugin/config/config.h"
 #include "sdk/cli/cli.h"
+#include "sdk/plugin/plugin_config.h"
 
 namespace {
 

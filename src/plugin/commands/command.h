@@ -5,8 +5,11 @@
 #include "plugin/api/client.h"
 #include "plugin/config/config.h"
 #include "sdk/cli/cli.h"
-#include "sdk/plugin/plugin_context.h"
 #include "sdk/terminal/ui.h"
+
+namespace sdk::plugin {
+class PluginContext;
+}  // namespace sdk::plugin
 
 namespace orvel {
 

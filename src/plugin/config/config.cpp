@@ -3,9 +3,12 @@
 #include <utility>
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
 #include "sdk/configuration/config_helpers.h"
 #include "sdk/configuration/json_file.h"
 #include "sdk/files/files.h"
+#include "sdk/plugin/plugin_config.h"
 
 namespace orvel::config {
 namespace {

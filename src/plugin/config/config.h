@@ -8,11 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "sdk/cli/cli.h"
 #include "sdk/error.h"
-#include "sdk/plugin/plugin_config.h"
+
+namespace sdk::plugin {
+class PluginConfig;
+}  // namespace sdk::plugin
 
 namespace orvel::config {
 

@@ -1,6 +1,7 @@
 #include "plugin/config/tarnis_endpoint.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <cctype>
 #include <string_view>

@@ -1,5 +1,7 @@
 #include "sdk/configuration/json_file.h"
 
+#include <nlohmann/json.hpp>
+
 #include "sdk/files/files.h"
 #include "sdk/json/json.h"
 

@@ -1,5 +1,7 @@
 #include "plugin/commands/iam/release.h"
 
+#include <nlohmann/json.hpp>
+
 #include "plugin/api/client.h"
 #include "plugin/commands/paging.h"
 #include "plugin/commands/skeleton.h"

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "plugin/commands/utils/trace.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/ovlog/ovlog.h"
