@@ -99,6 +99,8 @@ TEST(RecordDecode, ValuesOfEveryKind) {
       {R"({"code":-1e-999,"ratio":3e-324})", R"({"code":-0.0,"ratio":5e-324,"nested":{}})"},
       {R"({"code":123456789012345678901234567890})",
        R"({"code":1.2345678901234568e+29,"nested":{}})"},
+      {R"({"ratio":111111111111111111111111111111111111111111111111111111111111111111111.25})",
+       R"({"ratio":1.1111111111111112e+68,"nested":{}})"},
       // Of a key given twice, the later is read over the earlier.
       {R"({"text":"a","TEXT":"b","counts":{"a":1},"counts":{"b":2}})",
        R"({"text":"b","nested":{},"counts":{"a":1,"b":2}})"},

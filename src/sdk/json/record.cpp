@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include <fmt/format.h>
 #include <simdjson.h>
@@ -281,6 +282,7 @@ simdjson::error_code Walker::Walk(V& value, std::size_t depth) {
 
 template <class V>
 simdjson::error_code Walker::number(V& value) {
+  simdjson::simdjson_result<std::string_view> raw = value.raw_json_token();  // before it is read
   Token token;
   ondemand::number number;
   auto err = value.get_number().get(number);
@@ -297,8 +299,18 @@ simdjson::error_code Walker::number(V& value) {
     token.kind = Token::kUnsigned;
     token.natural = number.get_uint64();
   } else {
+    // The library's value is 0 for a fraction with many digits before its point: the text it
+    // checked is read again. One too small for a double is zero, as the library has it.
+    std::string_view text;
+    if (std::move(raw).get(text)) return simdjson::NUMBER_ERROR;
+    text = text.substr(0, text.find_last_not_of(" \t\n\r") + 1);
     token.kind = Token::kFloat;
-    token.number = number.get_double();
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), token.number);
+    if (ec == std::errc::result_out_of_range) {
+      token.number = text.starts_with('-') ? -0.0 : 0.0;
+    } else if (ec != std::errc() || end != text.data() + text.size()) {
+      return simdjson::NUMBER_ERROR;
+    }
   }
   reader_.Value(token);
   return simdjson::SUCCESS;
