@@ -46,12 +46,12 @@ TEST_F(CertificatesTest, OverwriteQuestionAnsweredOnStandardInput) {
   auto r =
       RunOrvel(home_, {"certificates", "--format", "pem", "--file", file.string()}, "yes\ny\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string question = "The file " + file.string() +
+  const std::string shown = ShownPath(file);
+  const std::string question = "The file " + shown +
                                " already exists in the system. Do you wish to overwrite the file "
                                "(y/n)> ";
   EXPECT_EQ(r.out, question + "yes\nInvalid response. Response may only be 'y' or 'n'\n" +
-                       question + "y\nCertificate successfully written to " + file.string() +
-                       "\nOK\n");
+                       question + "y\nCertificate successfully written to " + shown + "\nOK\n");
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(ReadFile(file).starts_with("-----BEGIN CERTIFICATE-----\n")) << ReadFile(file);
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -289,6 +290,14 @@ std::pair<std::string, std::vector<std::string>> OrvelCommand(
 }
 
 }  // namespace
+
+std::string ShownPath(const fs::path& path) {
+  const char* launcher = std::getenv("ORVEL_TEST_LAUNCHER");
+  if (launcher == nullptr || *launcher == '\0') return path.string();
+  std::string shown = "Z:" + path.string();
+  std::replace(shown.begin(), shown.end(), '/', '\\');
+  return shown;
+}
 
 ProcessResult RunOrvel(const TempHome& home, const std::vector<std::string>& args,
                        const std::string& input) {

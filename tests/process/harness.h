@@ -50,6 +50,10 @@ class TempHome {
 
 std::string ReadFile(const std::filesystem::path& path);
 
+// `path` as the executable under test names it in its messages: through a launcher (Wine), on
+// the drive Z: that stands for the root, with backslashes.
+std::string ShownPath(const std::filesystem::path& path);
+
 // A port on 127.0.0.1 that was free a moment ago, for a server that takes its port as an
 // argument.
 int FreePort();
