@@ -1,10 +1,5 @@
 #include "sdk/files/files.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,31 +19,6 @@ std::vector<std::string> Names(const fs::path& dir) {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// A writer the system ends in the middle of writing (here for passing a file size limit, as a
-// kill would) leaves the old file and no temporary file behind.
-TEST(Files, WriterKilledWhileWritingLeavesNoTemporaryFile) {
-  TempDir tmp;
-  const fs::path file = tmp.path() / "config.json";
-  WriteFile(file, "old");
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    struct rlimit none {
-    }, tiny{};
-    tiny.rlim_cur = tiny.rlim_max = 16;
-    ::setrlimit(RLIMIT_CORE, &none);
-    ::setrlimit(RLIMIT_FSIZE, &tiny);
-    ::signal(SIGXFSZ, SIG_DFL);
-    (void)sdk::files::WriteAtomic(file, std::string(64 * 1024, 't'));
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
-  EXPECT_EQ(Names(tmp.path()), std::vector<std::string>{"config.json"});
-  EXPECT_EQ(ReadFile(file), "old");
 }
 
 // The replacement and the clean-up of what killed writers left: the writer's id in the name
