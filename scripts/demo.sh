@@ -2,11 +2,13 @@
 # Builds orvel and shows its main job against local stand-ins of the platform: a Kubernetes
 # API that knows one Orvel release, that release's admin API (HTTPS, 45 topics), the public
 # cloud's identity service and resource controller, and the host CLI that runs the plug-in.
+# ./scripts/demo.sh windows: the same with the Windows build, orvel.exe, run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 echo "== Building orvel and the stand-ins (the first build takes several minutes)"
 ./scripts/build.sh standins
 bin="$PWD/build"
+if [ "${1:-}" = windows ]; then ./scripts/build.sh windows orvel; fi
 
 work=$(mktemp -d)
 source scripts/standins.sh
@@ -17,6 +19,12 @@ start_platform
 mkdir -p "$work/home"
 export HOME="$work/home" HOXA_CONFIG_HOME="$work/private" TARNIX_HOME="$work/tarnix"
 export KUBECONFIG="$work/kubeconfig"
+if [ "${1:-}" = windows ]; then
+  printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$PWD/scripts/wine.sh" "$PWD/build-windows/orvel.exe" \
+    >"$work/orvel"
+  chmod +x "$work/orvel"
+  export HOSTCLI_PLUGIN="$work/orvel"
+fi
 
 host=tarnix
 run() {

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Builds the libraries orvel.exe links that Debian does not ship for MinGW-w64 (libcurl with
-# Schannel, yaml-cpp, utf8proc, fmt, simdjson, GoogleTest) from Debian's source packages, and
-# adds the header-only nlohmann JSON from the Linux package, into a prefix kept in the cache:
-# ~/.cache/orvel/mingw-KEY, KEY a hash of this script and the toolchain file, so a change to
-# either builds a new prefix and an unchanged one is reused at once. Prints the prefix.
+# Schannel and nghttp2, yaml-cpp, utf8proc, fmt, simdjson, GoogleTest) from Debian's source
+# packages, with the patches of scripts/mingw-patches/, and adds the header-only nlohmann JSON
+# from the Linux package, into a prefix kept in the cache: ~/.cache/orvel/mingw-KEY, KEY a hash
+# of this script, the patches and the toolchain file, so a change to any builds a new prefix
+# and an unchanged one is reused at once. Prints the prefix.
 # The deb-src list and apt's indexes for it live in the cache too: the system's apt
 # configuration is not touched. Logs of a build are in the prefix's .work/ while it runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/orvel
-key=$(cat "$0" "$toolchain" | sha256sum | cut -c1-12)
+key=$(cat "$0" "$toolchain" scripts/mingw-patches/* | sha256sum | cut -c1-12)
 prefix=$cache/mingw-$key
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
@@ -42,9 +43,13 @@ apt_opts=(-o "Dir::Etc::SourceList=$cache/apt/sources.list" -o Dir::Etc::SourceP
   -o "Dir::State::Lists=$cache/apt/lists" -o "Dir::Cache=$cache/apt/cache")
 log "fetching sources"
 apt-get "${apt_opts[@]}" -qq update >"$work/apt.log" 2>&1
-(cd "$work/src" && apt-get "${apt_opts[@]}" -qq source curl yaml-cpp utf8proc fmtlib simdjson \
-  googletest >>"$work/apt.log" 2>&1)
+(cd "$work/src" && apt-get "${apt_opts[@]}" -qq source curl nghttp2 yaml-cpp utf8proc fmtlib \
+  simdjson googletest >>"$work/apt.log" 2>&1)
 src() { find "$work/src" -maxdepth 1 -type d -name "$1-*" | head -1; }
+for patch in scripts/mingw-patches/*.patch; do
+  name=$(basename "$patch")
+  patch -d "$(src "${name%%-*}")" -p1 -s <"$patch"
+done
 
 export CMAKE_BUILD_PARALLEL_LEVEL=4
 zlib=/usr/x86_64-w64-mingw32
@@ -59,13 +64,20 @@ build() {
     cmake --build "$work/build-$name" >>"$work/$name.log" 2>&1 &&
     cmake --install "$work/build-$name" >>"$work/$name.log" 2>&1 ||
     { tail -30 "$work/$name.log" >&2; exit 1; }
+  # Its terms, for the Windows package to carry with what it links in.
+  install -D -m 644 "$dir/debian/copyright" "$prefix/share/doc/$name/copyright"
 }
+# HTTP/2 as Debian's libcurl speaks it. Its clock is Windows' own: with MinGW's clock_gettime
+# found as well, 1.52 calls a fallback it did not compile.
+build nghttp2 "$(src nghttp2)" -DENABLE_LIB_ONLY=ON -DENABLE_STATIC_LIB=ON -DENABLE_SHARED_LIB=OFF \
+  -DHAVE_CLOCK_GETTIME=OFF
 # HTTP and HTTPS alone, TLS and the certificate store from Windows; zlib's static archive, as
 # its import library would make the program need zlib1.dll.
 build curl "$(src curl)" -DHTTP_ONLY=ON -DBUILD_CURL_EXE=OFF -DCURL_USE_SCHANNEL=ON \
   -DCURL_USE_OPENSSL=OFF -DCURL_ZLIB=ON -DZLIB_INCLUDE_DIR=$zlib/include \
-  -DZLIB_LIBRARY=$zlib/lib/libz.a -DCURL_USE_LIBSSH2=OFF -DUSE_NGHTTP2=OFF -DCURL_BROTLI=OFF \
-  -DCURL_ZSTD=OFF -DUSE_LIBIDN2=OFF -DENABLE_MANUAL=OFF
+  -DZLIB_LIBRARY=$zlib/lib/libz.a -DUSE_NGHTTP2=ON -DNGHTTP2_INCLUDE_DIR="$prefix/include" \
+  -DNGHTTP2_LIBRARY="$prefix/lib/libnghttp2.a" -DCMAKE_C_FLAGS=-DNGHTTP2_STATICLIB \
+  -DCURL_USE_LIBSSH2=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DUSE_LIBIDN2=OFF -DENABLE_MANUAL=OFF
 build yaml-cpp "$(src yaml-cpp)" -DYAML_CPP_BUILD_TESTS=OFF -DYAML_CPP_BUILD_TOOLS=OFF \
   -DYAML_CPP_BUILD_CONTRIB=OFF -DYAML_BUILD_SHARED_LIBS=OFF
 build utf8proc "$(src utf8proc)"
@@ -78,6 +90,10 @@ log "adding nlohmann JSON"
 mkdir -p "$prefix/include" "$prefix/share/cmake"
 cp -r /usr/include/nlohmann "$prefix/include/"
 cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+# The terms of the MinGW libraries the program links, beside those built here.
+install -D -m 644 /usr/share/doc/libz-mingw-w64-dev/copyright "$prefix/share/doc/zlib/copyright"
+install -D -m 644 /usr/share/doc/mingw-w64-x86-64-dev/copyright \
+  "$prefix/share/doc/mingw-w64/copyright"
 
 rm -rf "$work"
 touch "$prefix/.complete"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. With --sanitize (first argument), the
 # whole build and suite run under AddressSanitizer and UndefinedBehaviorSanitizer, in
-# build-asan/. Further arguments go to ctest.
+# build-asan/. With windows (first argument), the Windows build's unit tests run under Wine,
+# then the Windows subset of the process tests against orvel.exe. Further arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--sanitize" ]; then
@@ -13,6 +14,22 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   exec ctest --test-dir build-asan --output-on-failure -j2 "$@"
+fi
+if [ "${1:-}" = "windows" ]; then
+  shift
+  ./scripts/build.sh windows
+  ctest --test-dir build-windows --output-on-failure -j4 "$@"
+  # The process tests that show the Windows program's own parts, run by the Linux test
+  # program against orvel.exe under Wine: the handshake, topics and topic over HTTP and HTTPS,
+  # private init with a kubeconfig, certificates writing a file and asking on standard input,
+  # the trace with secrets masked, and messages in the host's non-English locale.
+  subset='^(Handshake\.|TopicsTest\.(PagesAreShownWhileTheAnswerIsYes|ChangesAreKeptByTheStandIn)'
+  subset+='|InitPrivate\.(OneReleaseNeedsNoFlags|SeveralReleasesAreChosenFromAPrompt|KubeconfigForms)'
+  subset+='|CertificatesTest\.OverwriteQuestionAnsweredOnStandardInput|Cases/Secrets\.'
+  subset+='|Dispatch\.MessagesFollowTheHostLocale)'
+  ./scripts/build.sh
+  ORVEL_TEST_LAUNCHER=$PWD/scripts/wine.sh ORVEL_TEST_EXE=$PWD/build-windows/orvel.exe \
+    exec ctest --test-dir build --output-on-failure -j4 -R "$subset" "$@"
 fi
 ./scripts/build.sh
 ctest --test-dir build --output-on-failure -j2 "$@"

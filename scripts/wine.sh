@@ -1,25 +1,33 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine:  scripts/wine.sh PROGRAM.exe [ARGUMENTS...]
 # Standard streams, the environment and the exit status pass through. The Wine prefix is
-# made once, in ~/.cache/orvel/wine (ORVEL_WINEPREFIX elsewhere; first run ~10 s), and a
-# wineserver is kept waiting between runs (until 10 minutes without one), so that a run costs
-# a fraction of a second instead of a server start.
+# made once, in .cache/orvel/wine in the account's home directory (ORVEL_WINEPREFIX elsewhere;
+# first run ~10 s), and a wineserver is kept waiting between runs (until 10 minutes without
+# one), so that a run costs a fraction of a second instead of a server start. The account's
+# home, not $HOME: tests run programs with a throwaway HOME, and each would make a prefix.
 set -euo pipefail
-export WINEPREFIX=${ORVEL_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/orvel/wine}
+account_home=$(getent passwd "$(id -u)" | cut -d: -f6)
+export WINEPREFIX=${ORVEL_WINEPREFIX:-$account_home/.cache/orvel/wine}
 export WINEDEBUG=-all WINEARCH=win64
 # No desktop: a console program under test needs none, and Wine's offers to install its .NET
-# and HTML engines would wait for a click.
+# and HTML engines would wait for a click; nor menu entries for what it installs.
 unset DISPLAY WAYLAND_DISPLAY
-export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
-if [ ! -f "$WINEPREFIX/.ready" ]; then
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+# The prefix plays Windows 10, not Wine's default 7: what the program is for, and libcurl
+# offers HTTP/2 (ALPN) only from 8.1 on. The mark names the setup, so a prefix of an older one
+# is made anew.
+ready=$WINEPREFIX/.ready-win10
+if [ ! -f "$ready" ]; then
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock 9
-    if [ ! -f "$WINEPREFIX/.ready" ]; then
+    if [ ! -f "$ready" ]; then
+      wineserver -k 2>/dev/null || true
       rm -rf "$WINEPREFIX"
       wineboot -i >/dev/null 2>&1
+      wine winecfg -v win10 >/dev/null 2>&1
       wineserver -w
-      touch "$WINEPREFIX/.ready"
+      touch "$ready"
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
