@@ -163,8 +163,9 @@ TEST_F(TerminalTest, OffsetResetShowsThePreviewBeforeItAsks) {
   for (const std::string answer : {"n", "y"}) {
     SCOPED_TRACE(answer);
     const auto before = resets().size();
-    std::string ended =
-        Type("clear; " + kOrvel + " group-reset demo-group-idle --all-topics --mode earliest");
+    // Cleared first, and waited for: the screen of the answer before still holds the question.
+    terminal_->WaitFor(Type("clear"));
+    std::string ended = Type(kOrvel + " group-reset demo-group-idle --all-topics --mode earliest");
     std::string screen = terminal_->WaitFor(question);
     const auto asked = screen.find(question);
     ASSERT_NE(asked, std::string::npos) << screen;
