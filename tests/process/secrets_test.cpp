@@ -109,67 +109,75 @@ struct Variant {
 
 using Secrets = StagedSuite<Stage, SecretCase>;
 
-TEST_P(Secrets, AppearNowhere) {
-  ASSERT_EQ(StartError(), std::nullopt);
-  const Stage& stage = GetStage();
-  for (bool http2 : {false, true}) {
-    for (bool traceToFile : {false, true}) {
-      for (auto outcome : {Variant::kOk, Variant::kAPIError, Variant::kUnreachable}) {
-        Variant run{http2, traceToFile, outcome};
-        SCOPED_TRACE(run.Describe());
-        Scene scene = GetParam().scene(stage);
-        TempHome home;
-        fs::path traceFile = home.root() / "trace.log";
-        scene.host["Trace"] = traceToFile ? traceFile.string() : "true";
-        home.WriteHostConfig(scene.host);
-        if (scene.tarnix) home.WriteTarnix(*scene.tarnix, json::object());
-        int port = outcome == Variant::kUnreachable ? FreePort()
-                   : http2                          ? stage.h2Port
-                                                    : stage.admin.Port();
-        std::string userInfo = scene.userInfo.empty() ? "" : scene.userInfo + "@";
-        home.WriteSettings({{"api-url", std::string(http2 ? "https://" : "http://") + userInfo +
-                                            "127.0.0.1:" + std::to_string(port)}});
-        home.env.insert(scene.env.begin(), scene.env.end());
+// Every trace destination and outcome of one case over one protocol.
+void ExpectSecretsNowhere(const Stage& stage, const SecretCase& secretCase, bool http2) {
+  for (bool traceToFile : {false, true}) {
+    for (auto outcome : {Variant::kOk, Variant::kAPIError, Variant::kUnreachable}) {
+      Variant run{http2, traceToFile, outcome};
+      SCOPED_TRACE(run.Describe());
+      Scene scene = secretCase.scene(stage);
+      TempHome home;
+      fs::path traceFile = home.root() / "trace.log";
+      scene.host["Trace"] = traceToFile ? traceFile.string() : "true";
+      home.WriteHostConfig(scene.host);
+      if (scene.tarnix) home.WriteTarnix(*scene.tarnix, json::object());
+      int port = outcome == Variant::kUnreachable ? FreePort()
+                 : http2                          ? stage.h2Port
+                                                  : stage.admin.Port();
+      std::string userInfo = scene.userInfo.empty() ? "" : scene.userInfo + "@";
+      home.WriteSettings({{"api-url", std::string(http2 ? "https://" : "http://") + userInfo +
+                                          "127.0.0.1:" + std::to_string(port)}});
+      home.env.insert(scene.env.begin(), scene.env.end());
 
-        ProcessResult r =
-            RunOrvel(home, outcome == Variant::kAPIError ? std::vector<std::string>{"topic", "nope"}
-                                                         : std::vector<std::string>{"topics"});
+      ProcessResult r =
+          RunOrvel(home, outcome == Variant::kAPIError ? std::vector<std::string>{"topic", "nope"}
+                                                       : std::vector<std::string>{"topics"});
 
-        std::string trace = traceToFile ? ReadFile(traceFile) : r.err;
-        // Tokens the run obtained by refreshing are secrets as well.
-        json after = json::parse(ReadFile(home.HostConfigFile()));
-        for (const char* key : {"IAMToken", "IAMRefreshToken"}) {
-          std::string value = after.value(key, "");
-          if (value.starts_with("Bearer ")) value.erase(0, 7);
-          if (!value.empty()) scene.secrets.push_back(value);
-        }
-        for (const std::string& secret : scene.secrets) {
-          EXPECT_EQ(r.out.find(secret), std::string::npos) << secret << " in stdout:\n" << r.out;
-          EXPECT_EQ(r.err.find(secret), std::string::npos) << secret << " in stderr:\n" << r.err;
-          EXPECT_EQ(trace.find(secret), std::string::npos) << secret << " in trace:\n" << trace;
-        }
+      std::string trace = traceToFile ? ReadFile(traceFile) : r.err;
+      // Tokens the run obtained by refreshing are secrets as well.
+      json after = json::parse(ReadFile(home.HostConfigFile()));
+      for (const char* key : {"IAMToken", "IAMRefreshToken"}) {
+        std::string value = after.value(key, "");
+        if (value.starts_with("Bearer ")) value.erase(0, 7);
+        if (!value.empty()) scene.secrets.push_back(value);
+      }
+      for (const std::string& secret : scene.secrets) {
+        EXPECT_EQ(r.out.find(secret), std::string::npos) << secret << " in stdout:\n" << r.out;
+        EXPECT_EQ(r.err.find(secret), std::string::npos) << secret << " in stderr:\n" << r.err;
+        EXPECT_EQ(trace.find(secret), std::string::npos) << secret << " in trace:\n" << trace;
+      }
 
-        // The run did what it was meant to, so the checks above looked at a real exchange.
-        EXPECT_EQ(r.status, 0) << r.err;
-        if (outcome == Variant::kOk) {
-          EXPECT_TRUE(r.out.ends_with("OK\n")) << r.out << r.err;
-        } else {
-          EXPECT_NE(r.err.find("FAILED\n"), std::string::npos) << r.err;
-        }
-        if (outcome != Variant::kUnreachable) {
-          EXPECT_NE(trace.find(http2 ? " HTTP/2\r\n" : " HTTP/1.1\r\n"), std::string::npos)
-              << trace;
-          EXPECT_NE(Lower(trace).find(scene.maskedHeader + ": [private data hidden]\r\n"),
-                    std::string::npos)
-              << scene.maskedHeader << " not masked in:\n"
-              << trace;
-        }
-        if (traceToFile) {
-          EXPECT_EQ(r.err.find("REQUEST:"), std::string::npos) << r.err;
-        }
+      // The run did what it was meant to, so the checks above looked at a real exchange.
+      EXPECT_EQ(r.status, 0) << r.err;
+      if (outcome == Variant::kOk) {
+        EXPECT_TRUE(r.out.ends_with("OK\n")) << r.out << r.err;
+      } else {
+        EXPECT_NE(r.err.find("FAILED\n"), std::string::npos) << r.err;
+      }
+      if (outcome != Variant::kUnreachable) {
+        EXPECT_NE(trace.find(http2 ? " HTTP/2\r\n" : " HTTP/1.1\r\n"), std::string::npos) << trace;
+        EXPECT_NE(Lower(trace).find(scene.maskedHeader + ": [private data hidden]\r\n"),
+                  std::string::npos)
+            << scene.maskedHeader << " not masked in:\n"
+            << trace;
+      }
+      if (traceToFile) {
+        EXPECT_EQ(r.err.find("REQUEST:"), std::string::npos) << r.err;
       }
     }
   }
+}
+
+// The protocols are separate tests so that a platform whose TLS library offers no HTTP/2 can
+// run the HTTP/1.1 one alone.
+TEST_P(Secrets, AppearNowhereOverHTTP1) {
+  ASSERT_EQ(StartError(), std::nullopt);
+  ExpectSecretsNowhere(GetStage(), GetParam(), false);
+}
+
+TEST_P(Secrets, AppearNowhereOverHTTP2) {
+  ASSERT_EQ(StartError(), std::nullopt);
+  ExpectSecretsNowhere(GetStage(), GetParam(), true);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -21,16 +21,23 @@ using nlohmann::json;
 
 class TopicsTest : public testing::Test {
  protected:
-  void Start(int seed) {
-    server_ = std::make_unique<adminapi::Server>(adminapi::Options{.seed = seed});
+  // Over HTTPS the stand-in's certificate is its own, so the platform turns verification off.
+  void Start(int seed, bool tls = false) {
+    server_ = std::make_unique<adminapi::Server>(adminapi::Options{.tls = tls, .seed = seed});
     ASSERT_EQ(server_->Start(), std::nullopt);
     home_.WriteSettings({{"api-url", server_->URL()}});
+    tls_ = tls;
   }
-  void Private() { home_.WriteTarnix({{"access-token", "tok"}}, json::object()); }
+  void Private() {
+    json tarnix = {{"access-token", "tok"}};
+    if (tls_) tarnix["SSLDisabled"] = true;
+    home_.WriteTarnix(tarnix, json::object());
+  }
   std::vector<standin::RecordedRequest> Requests() { return server_->Requests(); }
 
   TempHome home_;
   std::unique_ptr<adminapi::Server> server_;
+  bool tls_ = false;
 };
 
 std::string QueryValue(const standin::RecordedRequest& r, const std::string& key) {
@@ -39,28 +46,31 @@ std::string QueryValue(const standin::RecordedRequest& r, const std::string& key
 }
 
 TEST_F(TopicsTest, PagesAreShownWhileTheAnswerIsYes) {
-  Start(45);  // three pages of 20
-  Private();
-  auto r = RunOrvel(home_, {"topics"}, "\nn\n");
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out.rfind("Topic name   \ndemo-topic-01   \n", 0), 0u) << r.out;
-  // Enter keeps the default yes; page 2 continues under an empty heading.
-  EXPECT_NE(r.out.find("demo-topic-20   \nShow next page? (2 of 3) [y/N] [Y/n]> \n"
-                       "   \ndemo-topic-21   \n"),
-            std::string::npos)
-      << r.out;
-  EXPECT_TRUE(r.out.ends_with("demo-topic-40   \nShow next page? (3 of 3) [y/N] [Y/n]> n\nOK\n"))
-      << r.out;
+  for (bool tls : {false, true}) {
+    SCOPED_TRACE(tls ? "HTTPS" : "HTTP");
+    Start(45, tls);  // three pages of 20
+    Private();
+    auto r = RunOrvel(home_, {"topics"}, "\nn\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("Topic name   \ndemo-topic-01   \n", 0), 0u) << r.out;
+    // Enter keeps the default yes; page 2 continues under an empty heading.
+    EXPECT_NE(r.out.find("demo-topic-20   \nShow next page? (2 of 3) [y/N] [Y/n]> \n"
+                         "   \ndemo-topic-21   \n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_TRUE(r.out.ends_with("demo-topic-40   \nShow next page? (3 of 3) [y/N] [Y/n]> n\nOK\n"))
+        << r.out;
 
-  auto requests = Requests();
-  ASSERT_EQ(requests.size(), 2u);
-  for (std::size_t i = 0; i < requests.size(); ++i) {
-    EXPECT_EQ(requests[i].path, "/admin/topics");
-    EXPECT_EQ(QueryValue(requests[i], "page"), std::to_string(i + 1));
-    EXPECT_EQ(QueryValue(requests[i], "mode"), "cli");
-    EXPECT_EQ(QueryValue(requests[i], "per_page"), "<none>");
-    EXPECT_EQ(requests[i].Header("authorization"), "Bearer tok");
+    auto requests = Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+      EXPECT_EQ(requests[i].path, "/admin/topics");
+      EXPECT_EQ(QueryValue(requests[i], "page"), std::to_string(i + 1));
+      EXPECT_EQ(QueryValue(requests[i], "mode"), "cli");
+      EXPECT_EQ(QueryValue(requests[i], "per_page"), "<none>");
+      EXPECT_EQ(requests[i].Header("authorization"), "Bearer tok");
+    }
   }
 }
 
