@@ -20,13 +20,16 @@ if [ "${1:-}" = "windows" ]; then
   ./scripts/build.sh windows
   ctest --test-dir build-windows --output-on-failure -j4 "$@"
   # The process tests that show the Windows program's own parts, run by the Linux test
-  # program against orvel.exe under Wine: the handshake, topics and topic over HTTP and HTTPS,
+  # program against orvel.exe under Wine: the handshake, topics over HTTP and HTTPS, topic,
   # private init with a kubeconfig, certificates writing a file and asking on standard input,
   # the trace with secrets masked, and messages in the host's non-English locale.
+  # Left out: InitPrivate.KubeconfigForms, as the Windows TLS library takes a client
+  # certificate only as PKCS#12 and a kubeconfig holds PEM; Secrets over HTTP/2, as the
+  # Windows TLS library under Wine negotiates HTTP/1.1 (the HTTP/1.1 cases show the masking).
   subset='^(Handshake\.|TopicsTest\.(PagesAreShownWhileTheAnswerIsYes|ChangesAreKeptByTheStandIn)'
-  subset+='|InitPrivate\.(OneReleaseNeedsNoFlags|SeveralReleasesAreChosenFromAPrompt|KubeconfigForms)'
-  subset+='|CertificatesTest\.OverwriteQuestionAnsweredOnStandardInput|Cases/Secrets\.'
-  subset+='|Dispatch\.MessagesFollowTheHostLocale)'
+  subset+='|InitPrivate\.(OneReleaseNeedsNoFlags|SeveralReleasesAreChosenFromAPrompt)'
+  subset+='|CertificatesTest\.OverwriteQuestionAnsweredOnStandardInput'
+  subset+='|Cases/Secrets\.AppearNowhereOverHTTP1/|Dispatch\.MessagesFollowTheHostLocale)'
   ./scripts/build.sh
   ORVEL_TEST_LAUNCHER=$PWD/scripts/wine.sh ORVEL_TEST_EXE=$PWD/build-windows/orvel.exe \
     exec ctest --test-dir build --output-on-failure -j4 -R "$subset" "$@"
