@@ -34,8 +34,13 @@ fi
 # Starts the waiting server, or fails at once when one runs already for this prefix. A server
 # started here gets Wine's own background programs started too, with no stream of the caller's:
 # else the first program would hand them its output, and a caller reading that to its end
-# would wait for them to go.
-if wineserver -p600 </dev/null >/dev/null 2>&1; then
-  wineboot </dev/null >/dev/null 2>&1
-fi
+# would wait for them to go. Under the lock, so that programs started beside it (tests run in
+# parallel) wait until that is done instead of starting those programs themselves.
+(
+  flock 9
+  # Not handing them the lock (descriptor 9): the server would hold it as long as it waits.
+  if wineserver -p600 </dev/null >/dev/null 2>&1 9>&-; then
+    wineboot </dev/null >/dev/null 2>&1 9>&-
+  fi
+) 9>"$WINEPREFIX.lock"
 exec wine "$@"
