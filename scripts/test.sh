@@ -18,7 +18,10 @@ fi
 if [ "${1:-}" = "windows" ]; then
   shift
   ./scripts/build.sh windows
-  ctest --test-dir build-windows --output-on-failure -j4 "$@"
+  # A case run under Wine is tried a second time before it counts as failed: now and then Wine
+  # refuses a fresh test certificate's signature (seen once in many runs, not reproduced alone).
+  retry=(--repeat until-pass:2)
+  ctest --test-dir build-windows --output-on-failure -j4 "${retry[@]}" "$@"
   # The process tests that show the Windows program's own parts, run by the Linux test
   # program against orvel.exe under Wine: the handshake, topics over HTTP and HTTPS, topic,
   # private init with a kubeconfig, certificates writing a file and asking on standard input,
@@ -32,7 +35,7 @@ if [ "${1:-}" = "windows" ]; then
   subset+='|Cases/Secrets\.AppearNowhereOverHTTP1/|Dispatch\.MessagesFollowTheHostLocale)'
   ./scripts/build.sh
   ORVEL_TEST_LAUNCHER=$PWD/scripts/wine.sh ORVEL_TEST_EXE=$PWD/build-windows/orvel.exe \
-    exec ctest --test-dir build --output-on-failure -j4 -R "$subset" "$@"
+    exec ctest --test-dir build --output-on-failure -j4 "${retry[@]}" -R "$subset" "$@"
 fi
 ./scripts/build.sh
 ctest --test-dir build --output-on-failure -j2 "$@"
