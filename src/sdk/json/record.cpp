@@ -1,12 +1,13 @@
 #include "sdk/json/record.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 #include <fmt/format.h>
 #include <simdjson.h>
 #include <nlohmann/json.hpp>
+
+#include "sdk/text/text.h"
 
 namespace sdk::json::detail {
 
@@ -14,24 +15,13 @@ static_assert(kPadding == simdjson::SIMDJSON_PADDING);
 
 namespace {
 
-bool EqualFold(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 const FieldEntry* FindField(const Frame& record, std::string_view key) {
   const FieldEntry* end = record.fields + record.fieldCount;
   for (const FieldEntry* f = record.fields; f != end; ++f) {
     if (f->key == key) return f;
   }
   for (const FieldEntry* f = record.fields; f != end; ++f) {
-    if (EqualFold(f->key, key)) return f;
+    if (text::EqualFold(f->key, key)) return f;
   }
   return nullptr;
 }
