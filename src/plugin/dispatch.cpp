@@ -30,7 +30,7 @@ std::string shownBytes(std::string_view text) {
 // Only a local file's name may be any bytes.
 bool valuesAreUTF8(sdk::terminal::UI& ui, const sdk::cli::CommandLine& cli) {
   std::vector<std::string> values = cli.Args();
-  for (const sdk::cli::Flag& flag : cli.command().flags) {
+  for (const sdk::cli::FlagDefinition& flag : cli.command().flags) {
     if (flag.LongName() == "file") continue;
     for (std::string& value : cli.StringList(flag.LongName())) values.push_back(std::move(value));
   }
@@ -58,9 +58,9 @@ int RunAdminCommand(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
                     const sdk::cli::CommandLine& cli,
                     void (*run)(const Collaborators&, const sdk::cli::CommandLine&)) {
   if (!valuesAreUTF8(ui, cli)) return 0;
-  const config::Config config = config::GetConfig(cli, context.PluginConfig());
+  const config::Config settings = config::GetConfig(cli, context.PluginConfig());
   if (context.ConfigurationError()) return 1;  // reported where it was found
-  if (config.APIURL.empty()) {
+  if (settings.APIURL.empty()) {
     // No error stands behind an address never stored; say what is missing instead.
     ui.Failed(T("CONFIG_PROBLEM", {{"Error", T("INIT_NO_OV_ENDPOINT")}}));
     return 0;
@@ -70,8 +70,8 @@ int RunAdminCommand(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
   } else if (!LoadPrivateConfiguration(ui)) {
     return 1;
   }
-  auto client = api::NewAPIClientFromConfig(config.APIURL, context);
-  run(Collaborators{ui, *client, context, config}, cli);
+  auto client = api::NewAPIClientFromConfig(settings.APIURL, context);
+  run(Collaborators{ui, *client, context, settings}, cli);
   return 0;
 }
 

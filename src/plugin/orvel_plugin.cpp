@@ -5,7 +5,7 @@
 #include <iostream>
 #include <regex>
 
-#include "plugin/commands/table.h"
+#include "plugin/commands/command_table.h"
 #include "plugin/dispatch.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/mode.h"
@@ -57,7 +57,7 @@ sdk::cli::App GetPluginAppDefinition(sdk::plugin::PluginContext& context, sdk::t
                     .commands = {}};
   bool publicMode = IsPublicName(cliName);
   for (const CommandRow& row : CommandTable()) {
-    sdk::cli::Command command = row.define(kNamespace, cliName);
+    sdk::cli::CommandDefinition command = row.define(kNamespace, cliName);
     if (publicMode && command.privateOnly) {
       app.unavailable[command.name] = T("COMMAND_PRIVATE_ONLY", {{"Command", command.name}});
       continue;

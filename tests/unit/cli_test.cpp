@@ -7,12 +7,12 @@
 namespace {
 
 using sdk::cli::App;
-using sdk::cli::Command;
+using sdk::cli::CommandDefinition;
 using sdk::cli::CommandLine;
 using sdk::cli::FlagKind;
 using Strings = std::vector<std::string>;
 
-Command topicsCommand() {
+CommandDefinition topicsCommand() {
   return {.name = "topics",
           .usage = "tarnix ov topics [--filter FILTER] [--json]",
           .description = "List topics",
@@ -77,7 +77,7 @@ TEST(Parse, GrammarTable) {
       {{"--partitions"}, "flag needs an argument: -partitions"},
       {{"---n", "v"}, "bad flag syntax: ---n"},
   };
-  const Command command = topicsCommand();
+  const CommandDefinition command = topicsCommand();
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     auto line = sdk::cli::Parse(command, c.args, "tarnix orvel");
@@ -97,7 +97,7 @@ TEST(Parse, GrammarTable) {
 }
 
 TEST(Parse, IsSetByEitherNameAndNeverForUndeclaredFlags) {
-  const Command command = topicsCommand();
+  const CommandDefinition command = topicsCommand();
   auto line = sdk::cli::Parse(command, {"-n", "v"});
   ASSERT_TRUE(line.ok());
   EXPECT_TRUE(line->IsSet("namespace"));
@@ -110,20 +110,20 @@ TEST(Parse, IsSetByEitherNameAndNeverForUndeclaredFlags) {
 class AppRun : public ::testing::Test {
  protected:
   AppRun() {
-    Command topics = topicsCommand();
+    CommandDefinition topics = topicsCommand();
     topics.action = [this](const CommandLine& line) {
       ran.push_back(line.command().name + " " + line.AppName() + " " + line.String("n"));
       return 0;
     };
-    Command geo{.name = "geo-clusters",
-                .usage = "tarnix ov geo-clusters",
-                .description = "List geo-replication clusters",
-                .category = "ov",
-                .privateOnly = true,
-                .action = [this](const CommandLine&) {
-                  ran.push_back("geo-clusters");
-                  return 4;
-                }};
+    CommandDefinition geo{.name = "geo-clusters",
+                          .usage = "tarnix ov geo-clusters",
+                          .description = "List geo-replication clusters",
+                          .category = "ov",
+                          .privateOnly = true,
+                          .action = [this](const CommandLine&) {
+                            ran.push_back("geo-clusters");
+                            return 4;
+                          }};
     app.commands = {topics, geo};
   }
 
@@ -195,7 +195,7 @@ TEST_F(AppRun, UnknownCommandIsStatus3) {
 // start of a name); a known command that is not offered says why instead. Still status 3.
 TEST_F(AppRun, UnknownCommandSuggestsTheNearestOrSaysWhyItIsNotOffered) {
   app.commands.push_back(
-      Command{.name = "topic", .usage = "", .description = "", .category = "ov"});
+      CommandDefinition{.name = "topic", .usage = "", .description = "", .category = "ov"});
   app.unavailable = {{"schemas", "'schemas' is offered elsewhere."}};
   struct Case {
     Strings args;

@@ -1,4 +1,4 @@
-#include "plugin/commands/table.h"
+#include "plugin/commands/command_table.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 namespace orvel {
 namespace {
 
-using sdk::cli::Command;
+using sdk::cli::CommandDefinition;
 using sdk::cli::FlagKind;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -26,12 +26,13 @@ class Registry : public ::testing::Test {
   Registry() { i18n::Unload(); }
 };
 
-const Command& Find(const std::vector<Command>& commands, const std::string& name) {
+const CommandDefinition& Find(const std::vector<CommandDefinition>& commands,
+                              const std::string& name) {
   auto it = std::find_if(commands.begin(), commands.end(),
-                         [&](const Command& c) { return c.name == name; });
+                         [&](const CommandDefinition& c) { return c.name == name; });
   if (it != commands.end()) return *it;
   ADD_FAILURE() << "no command " << name;
-  static const Command none;
+  static const CommandDefinition none;
   return none;
 }
 
@@ -49,7 +50,8 @@ std::string KindName(FlagKind kind) {
   return "?";
 }
 
-std::vector<std::string> Names(const std::vector<Command>& commands, bool offeredInPublic) {
+std::vector<std::string> Names(const std::vector<CommandDefinition>& commands,
+                               bool offeredInPublic) {
   std::vector<std::string> names;
   for (const auto& c : commands) {
     if (!offeredInPublic || !c.privateOnly) names.push_back(c.name);
@@ -126,7 +128,7 @@ TEST_F(Registry, PublicNamesSwitchTexts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.cliName) + " " + c.command);
     const auto commands = GetCLICommands(c.cliName);
-    const Command& command = Find(commands, c.command);
+    const CommandDefinition& command = Find(commands, c.command);
     EXPECT_EQ(command.usage, c.usage);
     EXPECT_EQ(command.description, c.description);
   }

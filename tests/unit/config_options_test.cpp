@@ -167,7 +167,7 @@ TEST(FindConfig, FirstExactMatchOrEmpty) {
 }
 
 TEST(GetBrokerId, FlagOverPositionalArgument) {
-  sdk::cli::Command command =
+  sdk::cli::CommandDefinition command =
       NewCommand("broker", "ov", "tarnix", "BROKER_DESCRIPTION", "BROKER_USAGE");
   command.flags = {IntFlag("broker, b", "BROKER_ARG_BROKER")};
   struct Case {

@@ -48,7 +48,7 @@ TEST(ShowDone, TheFailureOrTheMessageThenOk) {
 }
 
 TEST(RequireSubject, FlagThenFirstArgumentElseTheFailureWithHelpWhenAsked) {
-  sdk::cli::Command command{
+  sdk::cli::CommandDefinition command{
       .name = "group-delete", .usage = "u", .description = "d", .category = "ov"};
   auto line = sdk::cli::Parse(command, {}, "tarnix orvel");
   ASSERT_TRUE(line);

@@ -112,7 +112,7 @@ struct Server::Impl final : Routes {
     AddTopicRoutes(*this);
     AddGroupRoutes(*this);
     AddGeoRoutes(*this);
-    AddConfigRoutes(*this);
+    AddClusterRoutes(*this);
     AddSchemaRoutes(*this);
     AddCertificateRoutes(*this);
     AddConnectorRoutes(*this);

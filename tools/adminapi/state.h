@@ -138,7 +138,7 @@ class Routes {
 void AddTopicRoutes(Routes& routes);
 void AddGroupRoutes(Routes& routes);
 void AddGeoRoutes(Routes& routes);
-void AddConfigRoutes(Routes& routes);
+void AddClusterRoutes(Routes& routes);
 void AddSchemaRoutes(Routes& routes);
 void AddCertificateRoutes(Routes& routes);
 void AddConnectorRoutes(Routes& routes);

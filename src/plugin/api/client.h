@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "plugin/api/common/result.h"
+#include "plugin/models/cluster.h"
 #include "plugin/models/common.h"
-#include "plugin/models/config.h"
 #include "plugin/models/connectors.h"
 #include "plugin/models/geo.h"
 #include "plugin/models/groups.h"

@@ -19,7 +19,7 @@ struct Collaborators {
   sdk::terminal::UI& ui;
   api::APIClient& api;
   sdk::plugin::PluginContext& context;
-  const config::Config& config;
+  const config::Config& settings;
 };
 
 // The base of admin commands: `class Groups : public AdminCommand { using
@@ -27,13 +27,13 @@ struct Collaborators {
 class AdminCommand {
  public:
   explicit AdminCommand(const Collaborators& c)
-      : ui_(c.ui), api_(c.api), context_(c.context), config_(c.config) {}
+      : ui_(c.ui), api_(c.api), context_(c.context), settings_(c.settings) {}
 
  protected:
   sdk::terminal::UI& ui_;
   api::APIClient& api_;
   sdk::plugin::PluginContext& context_;
-  const config::Config& config_;
+  const config::Config& settings_;
 };
 
 // A command's implementation as the table holds it; returns the exit status.

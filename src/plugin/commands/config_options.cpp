@@ -79,8 +79,8 @@ std::string findConfig(const std::vector<models::ConfigDetail>& configs, std::st
 
 std::string asBooleanString(bool flag) { return flag ? "true" : "false"; }
 
-std::int64_t getBrokerId(const sdk::cli::CommandLine& cli, const config::Config& config) {
-  if (cli.Args().empty() || config.Broker != -1) return config.Broker;
+std::int64_t getBrokerId(const sdk::cli::CommandLine& cli, const config::Config& settings) {
+  if (cli.Args().empty() || settings.Broker != -1) return settings.Broker;
   return parseDecimal(cli.Args().front()).value_or(-1);
 }
 

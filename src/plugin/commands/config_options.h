@@ -88,6 +88,6 @@ std::string asBooleanString(bool flag);
 
 // The broker a command acts on: --broker when given (or when there is no positional
 // argument), else the first positional argument as a decimal integer; -1 when unreadable.
-std::int64_t getBrokerId(const sdk::cli::CommandLine& cli, const config::Config& config);
+std::int64_t getBrokerId(const sdk::cli::CommandLine& cli, const config::Config& settings);
 
 }  // namespace orvel

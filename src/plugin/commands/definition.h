@@ -11,16 +11,21 @@
 namespace orvel {
 
 // A command without flags: usage filled with the CLI name, category `ns`.
-sdk::cli::Command NewCommand(std::string name, std::string_view ns, std::string_view cliName,
-                             std::string_view descriptionId, std::string_view usageId);
+sdk::cli::CommandDefinition NewCommand(std::string name, std::string_view ns,
+                                       std::string_view cliName, std::string_view descriptionId,
+                                       std::string_view usageId);
 
 // Flags by kind. `name` is the long name, optionally followed by ", " and a one-letter alias.
-sdk::cli::Flag SwitchFlag(std::string name, std::string_view usageId, const Params& params = {});
-sdk::cli::Flag TextFlag(std::string name, std::string_view usageId, const Params& params = {});
-sdk::cli::Flag IntFlag(std::string name, std::string_view usageId, const Params& params = {});
-sdk::cli::Flag TextListFlag(std::string name, std::string_view usageId, const Params& params = {});
+sdk::cli::FlagDefinition SwitchFlag(std::string name, std::string_view usageId,
+                                    const Params& params = {});
+sdk::cli::FlagDefinition TextFlag(std::string name, std::string_view usageId,
+                                  const Params& params = {});
+sdk::cli::FlagDefinition IntFlag(std::string name, std::string_view usageId,
+                                 const Params& params = {});
+sdk::cli::FlagDefinition TextListFlag(std::string name, std::string_view usageId,
+                                      const Params& params = {});
 
 // `--trace`, the log level of the commands that write the plug-in log to the console.
-sdk::cli::Flag TraceFlag();
+sdk::cli::FlagDefinition TraceFlag();
 
 }  // namespace orvel

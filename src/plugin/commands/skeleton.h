@@ -1,5 +1,5 @@
 // The steps every admin command shares. A command's Run reads, top to bottom:
-//   1. its settings record: config_ (read once per run by dispatch);
+//   1. its settings record: settings_ (read once per run by dispatch);
 //   2. its positional arguments: AcceptsNoArguments (list commands) or RequireSubject;
 //   3. its own option checks, each failure printed with its own message, and for changes
 //      ConfirmUnlessForced;

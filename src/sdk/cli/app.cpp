@@ -40,7 +40,7 @@ std::string titled(std::string_view name, std::string_view text) {
 }
 
 // "--namespace value, -n value": one dash for one-letter names, "value" after value flags.
-std::string optionSyntax(const Flag& flag) {
+std::string optionSyntax(const FlagDefinition& flag) {
   std::string syntax;
   for (const std::string& name : {flag.LongName(), flag.Alias()}) {
     if (name.empty()) continue;
@@ -51,12 +51,14 @@ std::string optionSyntax(const Flag& flag) {
   return syntax;
 }
 
-void writeCommandHelp(std::ostream& out, const std::string& appName, const Command& command) {
+void writeCommandHelp(std::ostream& out, const std::string& appName,
+                      const CommandDefinition& command) {
   out << i18n::T("NAME:") << "\n   " << titled(appName + " " + command.name, command.description)
       << "\n\n";
   out << i18n::T("USAGE:") << "\n   " << command.usage << "\n\n";
   std::vector<Row> options;
-  for (const Flag& flag : command.flags) options.push_back({optionSyntax(flag), flag.usage});
+  for (const FlagDefinition& flag : command.flags)
+    options.push_back({optionSyntax(flag), flag.usage});
   options.push_back({optionSyntax(HelpFlag()), i18n::T(HelpFlag().usage)});
   out << i18n::T("OPTIONS:") << "\n";
   writeRows(out, options, "   ", widest(options));
@@ -72,7 +74,7 @@ void writeAppHelp(std::ostream& out, const App& app) {
   std::vector<Row> loose{
       {std::string(kHelpNames), i18n::T("show the commands, or one command's help")}};
   std::vector<std::pair<std::string, std::vector<Row>>> groups;
-  for (const Command& command : app.commands) {
+  for (const CommandDefinition& command : app.commands) {
     Row row{command.name, command.description};
     if (command.category.empty()) {
       loose.push_back(row);
@@ -120,7 +122,7 @@ std::size_t distance(std::string_view a, std::string_view b) {
 // first, and those it begins (at least three characters of the name typed).
 std::vector<std::string> nearestCommands(const App& app, const std::string& name) {
   std::vector<std::pair<std::size_t, std::string>> near;
-  for (const Command& command : app.commands) {
+  for (const CommandDefinition& command : app.commands) {
     std::size_t edits = distance(name, command.name);
     if (edits <= 2 || (name.size() >= 3 && command.name.starts_with(name))) {
       near.emplace_back(edits, command.name);
@@ -151,7 +153,7 @@ int unknownTopic(std::ostream& err, const App& app, const std::string& name) {
 
 }  // namespace
 
-std::string CommandHelp(const Command& command, const std::string& appName) {
+std::string CommandHelp(const CommandDefinition& command, const std::string& appName) {
   std::ostringstream out;
   writeCommandHelp(out, appName, command);
   return out.str();
@@ -170,7 +172,7 @@ int App::Run(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
   auto find = [this](const std::string& wanted) {
     return std::find_if(commands.begin(), commands.end(),
-                        [&](const Command& c) { return c.name == wanted; });
+                        [&](const CommandDefinition& c) { return c.name == wanted; });
   };
   if (first == "help" || first == "h") {
     if (args.size() < 3) {

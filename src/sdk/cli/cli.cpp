@@ -45,37 +45,39 @@ std::string quote(std::string_view text) {
 
 }  // namespace
 
-std::string Flag::LongName() const { return name.substr(0, name.find(kAliasSeparator)); }
+std::string FlagDefinition::LongName() const { return name.substr(0, name.find(kAliasSeparator)); }
 
-std::string Flag::Alias() const {
+std::string FlagDefinition::Alias() const {
   auto sep = name.find(kAliasSeparator);
   return sep == std::string::npos ? std::string() : name.substr(sep + kAliasSeparator.size());
 }
 
-const Flag& HelpFlag() {
-  static const Flag help{"help, h", FlagKind::Switch, "show help"};
+const FlagDefinition& HelpFlag() {
+  static const FlagDefinition help{"help, h", FlagKind::Switch, "show help"};
   return help;
 }
 
-CommandLine::CommandLine(const Command* command, std::string appName)
+CommandLine::CommandLine(const CommandDefinition* command, std::string appName)
     : command_(command), appName_(std::move(appName)) {}
 
-const Flag* CommandLine::Find(std::string_view name) const {
+const FlagDefinition* CommandLine::Find(std::string_view name) const {
   if (command_ == nullptr || name.empty()) return nullptr;
-  auto matches = [name](const Flag& f) { return f.LongName() == name || f.Alias() == name; };
-  for (const Flag& flag : command_->flags) {
+  auto matches = [name](const FlagDefinition& f) {
+    return f.LongName() == name || f.Alias() == name;
+  };
+  for (const FlagDefinition& flag : command_->flags) {
     if (matches(flag)) return &flag;
   }
   return matches(HelpFlag()) ? &HelpFlag() : nullptr;
 }
 
 bool CommandLine::IsSet(std::string_view name) const {
-  const Flag* flag = Find(name);
+  const FlagDefinition* flag = Find(name);
   return flag != nullptr && values_.contains(flag->LongName());
 }
 
 std::vector<std::string> CommandLine::StringList(std::string_view name) const {
-  const Flag* flag = Find(name);
+  const FlagDefinition* flag = Find(name);
   if (flag == nullptr) return {};
   auto it = values_.find(flag->LongName());
   return it == values_.end() ? std::vector<std::string>() : it->second;
@@ -93,7 +95,7 @@ std::int64_t CommandLine::Int(std::string_view name) const {
   return value ? *value : 0;
 }
 
-Expected<CommandLine> Parse(const Command& command, const std::vector<std::string>& args,
+Expected<CommandLine> Parse(const CommandDefinition& command, const std::vector<std::string>& args,
                             std::string appName) {
   CommandLine line(&command, std::move(appName));
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -116,7 +118,7 @@ Expected<CommandLine> Parse(const Command& command, const std::vector<std::strin
     std::optional<std::string> value;
     if (eq != std::string_view::npos) value = std::string(body.substr(eq + 1));
 
-    const Flag* flag = line.Find(name);
+    const FlagDefinition* flag = line.Find(name);
     if (flag == nullptr) {
       return Error{i18n::T("flag provided but not defined: -{{.Name}}", {{"Name", name}})};
     }

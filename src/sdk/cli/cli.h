@@ -16,7 +16,7 @@ namespace sdk::cli {
 
 enum class FlagKind { Switch, Text, Int, TextList };
 
-struct Flag {
+struct FlagDefinition {
   std::string name;  // long name, optionally ", " and a one-letter alias: "namespace, n"
   FlagKind kind = FlagKind::Switch;
   std::string usage;  // localized help text
@@ -27,16 +27,16 @@ struct Flag {
 };
 
 // The help switch ("help, h") that every command accepts besides its own flags.
-const Flag& HelpFlag();
+const FlagDefinition& HelpFlag();
 
 class CommandLine;
 
-struct Command {
+struct CommandDefinition {
   std::string name;
   std::string usage;        // localized usage line, {{.CLI}} already filled
   std::string description;  // localized
   std::string category;     // the namespace, "ov"
-  std::vector<Flag> flags = {};
+  std::vector<FlagDefinition> flags = {};
   bool privateOnly = false;                            // not offered in public mode
   std::function<int(const CommandLine&)> action = {};  // returns the exit status
 };
@@ -45,9 +45,9 @@ struct Command {
 class CommandLine {
  public:
   CommandLine() = default;
-  CommandLine(const Command* command, std::string appName);
+  CommandLine(const CommandDefinition* command, std::string appName);
 
-  const Command& command() const { return *command_; }
+  const CommandDefinition& command() const { return *command_; }
   const std::string& AppName() const { return appName_; }
   const std::vector<std::string>& Args() const { return args_; }
 
@@ -60,10 +60,11 @@ class CommandLine {
   std::vector<std::string> StringList(std::string_view name) const;
 
  private:
-  friend Expected<CommandLine> Parse(const Command&, const std::vector<std::string>&, std::string);
-  const Flag* Find(std::string_view name) const;
+  friend Expected<CommandLine> Parse(const CommandDefinition&, const std::vector<std::string>&,
+                                     std::string);
+  const FlagDefinition* Find(std::string_view name) const;
 
-  const Command* command_ = nullptr;
+  const CommandDefinition* command_ = nullptr;
   std::string appName_;
   std::vector<std::string> args_;
   std::map<std::string, std::vector<std::string>, std::less<>> values_;  // by long name
@@ -71,17 +72,17 @@ class CommandLine {
 
 // Parses the arguments that follow the command name. A flag the command does not define,
 // or a value of the wrong kind, is an error whose text follows "Incorrect Usage: ".
-Expected<CommandLine> Parse(const Command& command, const std::vector<std::string>& args,
+Expected<CommandLine> Parse(const CommandDefinition& command, const std::vector<std::string>& args,
                             std::string appName = {});
 
 // The help of one command as `help COMMAND` shows it, for commands that print it themselves.
-std::string CommandHelp(const Command& command, const std::string& appName);
+std::string CommandHelp(const CommandDefinition& command, const std::string& appName);
 
 struct App {
   std::string name;     // "tarnix orvel"
   std::string version;  // "1.0.0 (1905130650)"
   std::string usage;    // one-line description
-  std::vector<Command> commands = {};
+  std::vector<CommandDefinition> commands = {};
   // Commands known but not offered here, with the text that says why.
   std::map<std::string, std::string, std::less<>> unavailable = {};
 

@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 }  // namespace
 
-sdk::cli::Command GetCertificatesCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetCertificatesCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("certificates", ns, cliName, "CERTS_DESCRIPTION", "CERTS_USAGE");
   command.flags = {
       TextFlag("format", "CERTS_ARG_FORMAT"),
@@ -31,8 +31,8 @@ sdk::cli::Command GetCertificatesCommand(std::string_view ns, std::string_view c
 }
 
 void Certificates::Run(const sdk::cli::CommandLine& cli) {
-  SetUpTrace(cli, config_, "certificates", {"format", "trace"});
-  if (config_.Format != "pem" && config_.Format != "jks") {
+  SetUpTrace(cli, settings_, "certificates", {"format", "trace"});
+  if (settings_.Format != "pem" && settings_.Format != "jks") {
     return ui_.FailedUsage(T("CERTS_FORMAT_INVALID_ERROR"));
   }
   auto path = targetPath();
@@ -40,7 +40,7 @@ void Certificates::Run(const sdk::cli::CommandLine& cli) {
   ovlog::Infof("Trace - Writing the certificate to %s", path->string());
 
   // Downloaded first and written only afterwards, so a failed download never touches a file.
-  auto certificate = api_.GetCertificate(config_.Format);
+  auto certificate = api_.GetCertificate(settings_.Format);
   if (!certificate) {
     ovlog::Errorf("Error %s", certificate.error().message);
     if (certificate.error().code == "404") {  // an admin API without certificate download
@@ -62,13 +62,13 @@ void Certificates::Run(const sdk::cli::CommandLine& cli) {
 // its missing directories, an existing regular file the user's consent. None after reporting
 // why not.
 std::optional<fs::path> Certificates::targetPath() {
-  const bool named = !config_.File.empty();
-  std::string name = config_.File;
+  const bool named = !settings_.File.empty();
+  std::string name = settings_.File;
   if (named) {
     ovlog::Infof("File parameter passed to command %s", name);
   } else {
     ovlog::Info("generating default filename");
-    name = config_.Format == "jks" ? "ov-cert.jks" : "ov-cert.pem";
+    name = settings_.Format == "jks" ? "ov-cert.jks" : "ov-cert.pem";
   }
   auto path = AbsolutePath(name);
   if (!path) {
@@ -106,7 +106,7 @@ std::optional<fs::path> Certificates::targetPath() {
                        : T("CERTS_EXISTING_DIR_ERROR", {{"Filename", absolute}}));
       return std::nullopt;
     case Entry::kFile:
-      if (!config_.Force && !overwriteConfirmed(*path)) return std::nullopt;
+      if (!settings_.Force && !overwriteConfirmed(*path)) return std::nullopt;
       break;
     case Entry::kOther:
       break;  // a device or a pipe: written in place

@@ -11,7 +11,7 @@
 namespace orvel {
 
 // The definition of `certificates` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetCertificatesCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetCertificatesCommand(std::string_view ns, std::string_view cliName);
 
 class Certificates : public AdminCommand {
  public:

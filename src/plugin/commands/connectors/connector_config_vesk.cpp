@@ -16,11 +16,11 @@ const VeskConnector kVeskSink{
     {"topics", "CONNECTOR_VESK_TOPICS"},
     "vesk-message-builder",
     {{"time-to-live", "CONNECTOR_VESK_TIME_TO_LIVE"}, {"persistent", "CONNECTOR_VESK_PERSISTENT"}},
-    [](models::VeskConnectorConfigRequest& request, const config::Config& config) {
-      request.Topics = config.Topics;
-      request.VeskMessageBuilder = config.VeskMessageBuilder;
-      request.TimeToLive = config.TimeToLive;
-      request.Persistent = config.Persistent;
+    [](models::VeskConnectorConfigRequest& request, const config::Config& settings) {
+      request.Topics = settings.Topics;
+      request.VeskMessageBuilder = settings.VeskMessageBuilder;
+      request.TimeToLive = settings.TimeToLive;
+      request.Persistent = settings.Persistent;
       return std::string_view(request.Topics.empty() ? "CONNECTOR_VESK_TOPICS_NOT_SPECIFIED" : "");
     },
     &api::APIClient::CreateVeskSinkConfig,
@@ -34,19 +34,19 @@ const VeskConnector kVeskSource{
     {"topic", "CONNECTOR_TOPICS"},
     "vesk-record-builder",
     {{"record-key-header", "CONNECTOR_RECORD_KEY_HEADER"}, {}},
-    [](models::VeskConnectorConfigRequest& request, const config::Config& config) {
-      request.Topic = config.Topic;
-      request.VeskRecordBuilder = config.VeskRecordBuilder;
-      request.RecordKeyHeader = config.RecordKeyHeader;
+    [](models::VeskConnectorConfigRequest& request, const config::Config& settings) {
+      request.Topic = settings.Topic;
+      request.VeskRecordBuilder = settings.VeskRecordBuilder;
+      request.RecordKeyHeader = settings.RecordKeyHeader;
       return std::string_view(request.Topic.empty() ? "CONNECTOR_TOPIC_NOT_SPECIFIED" : "");
     },
     &api::APIClient::CreateVeskSourceConfig,
 };
 
-sdk::cli::Command VeskConnectorCommand(const VeskConnector& connector, std::string_view ns,
-                                       std::string_view cliName) {
-  sdk::cli::Command command = NewCommand(std::string(connector.name), ns, cliName,
-                                         connector.descriptionId, connector.usageId);
+sdk::cli::CommandDefinition VeskConnectorCommand(const VeskConnector& connector,
+                                                 std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command = NewCommand(std::string(connector.name), ns, cliName,
+                                                   connector.descriptionId, connector.usageId);
   auto text = [](const TextFlagName& flag) {
     return TextFlag(std::string(flag.name), flag.usageId);
   };
@@ -66,7 +66,7 @@ sdk::cli::Command VeskConnectorCommand(const VeskConnector& connector, std::stri
   for (const TextFlagName& own : connector.own) {
     if (!own.name.empty()) command.flags.push_back(text(own));
   }
-  for (sdk::cli::Flag flag : {
+  for (sdk::cli::FlagDefinition flag : {
            TextFlag("ssl-cipher-suite", "CONNECTOR_VESK_SSL_CIPHER_SUITE"),
            TextFlag("ssl-peer-name", "CONNECTOR_VESK_SSL_PEER_NAME"),
            SwitchFlag("json", "CONNECTOR_VESK_JSON_FLAG"),
@@ -81,15 +81,15 @@ sdk::cli::Command VeskConnectorCommand(const VeskConnector& connector, std::stri
 }
 
 void GenerateVeskConfig(sdk::terminal::UI& ui, api::APIClient& api,
-                        const sdk::cli::CommandLine& cli, const config::Config& config,
+                        const sdk::cli::CommandLine& cli, const config::Config& settings,
                         const VeskConnector& connector) {
-  SetUpConnectorTrace(cli, config);
-  models::VeskConnectorConfigRequest request = CommonVeskRequest(config);
-  const std::string_view topicsMissing = connector.fill(request, config);
+  SetUpConnectorTrace(cli, settings);
+  models::VeskConnectorConfigRequest request = CommonVeskRequest(settings);
+  const std::string_view topicsMissing = connector.fill(request, settings);
   std::vector<std::string> missing = request.ValidateCommonVeskConnectorDetails();
   if (!topicsMissing.empty()) missing.emplace_back(topicsMissing);
-  if (!ReadyToSend(ui, config.MaxTasks, missing)) return;
-  DeliverVeskConfig(ui, config, (api.*connector.generate)(request));
+  if (!ReadyToSend(ui, settings.MaxTasks, missing)) return;
+  DeliverVeskConfig(ui, settings, (api.*connector.generate)(request));
 }
 
 }  // namespace orvel

@@ -27,7 +27,7 @@ struct VeskConnector {
   // Copies the direction's own details into the request; the catalog id of the topics'
   // "not specified" message when they are missing, else empty.
   std::string_view (*fill)(models::VeskConnectorConfigRequest& request,
-                           const config::Config& config);
+                           const config::Config& settings);
   sdk::Expected<models::VeskConnectorConfigResponse> (api::APIClient::*generate)(
       const models::VeskConnectorConfigRequest& request);
 };
@@ -37,17 +37,17 @@ extern const VeskConnector kVeskSource;
 
 // The definition of the direction's command (texts, flags, availability) for the mode of
 // `cliName`.
-sdk::cli::Command VeskConnectorCommand(const VeskConnector& connector, std::string_view ns,
-                                       std::string_view cliName);
+sdk::cli::CommandDefinition VeskConnectorCommand(const VeskConnector& connector,
+                                                 std::string_view ns, std::string_view cliName);
 
 template <const VeskConnector& connector>
-sdk::cli::Command GetVeskConnectorCommand(std::string_view ns, std::string_view cliName) {
+sdk::cli::CommandDefinition GetVeskConnectorCommand(std::string_view ns, std::string_view cliName) {
   return VeskConnectorCommand(connector, ns, cliName);
 }
 
 // Checks the details, asks the admin API for the configuration and delivers it.
 void GenerateVeskConfig(sdk::terminal::UI& ui, api::APIClient& api,
-                        const sdk::cli::CommandLine& cli, const config::Config& config,
+                        const sdk::cli::CommandLine& cli, const config::Config& settings,
                         const VeskConnector& connector);
 
 template <const VeskConnector& connector>
@@ -55,7 +55,7 @@ class ConnectorConfigVesk : public AdminCommand {
  public:
   using AdminCommand::AdminCommand;
   void Run(const sdk::cli::CommandLine& cli) {
-    GenerateVeskConfig(ui_, api_, cli, config_, connector);
+    GenerateVeskConfig(ui_, api_, cli, settings_, connector);
   }
 };
 

@@ -105,25 +105,25 @@ std::optional<fs::path> validateFile(sdk::terminal::UI& ui, std::string name, bo
 
 }  // namespace
 
-void SetUpConnectorTrace(const sdk::cli::CommandLine& cli, const config::Config& config) {
+void SetUpConnectorTrace(const sdk::cli::CommandLine& cli, const config::Config& settings) {
   std::vector<std::string> flags;
-  for (const sdk::cli::Flag& flag : cli.command().flags) flags.push_back(flag.LongName());
-  SetUpTrace(cli, config, "connectors", flags);
+  for (const sdk::cli::FlagDefinition& flag : cli.command().flags) flags.push_back(flag.LongName());
+  SetUpTrace(cli, settings, "connectors", flags);
 }
 
-models::VeskConnectorConfigRequest CommonVeskRequest(const config::Config& config) {
+models::VeskConnectorConfigRequest CommonVeskRequest(const config::Config& settings) {
   models::VeskConnectorConfigRequest r;
-  r.MaxTasks = config.MaxTasks;
-  r.VeskQM = config.VeskQM;
-  r.VeskConnectionMode = config.VeskConnectionMode;
-  r.VeskConnectionName = config.VeskConnectionName;
-  r.VeskChannel = config.VeskChannel;
-  r.VeskQueue = config.VeskQueue;
-  r.KeyConverter = config.KeyConverter;
-  r.ValueConverter = config.ValueConverter;
-  r.MessageBodyJMS = config.MessageBodyJMS;
-  r.SSLCipherSuite = config.SSLCipherSuite;
-  r.SSLPeerName = config.SSLPeerName;
+  r.MaxTasks = settings.MaxTasks;
+  r.VeskQM = settings.VeskQM;
+  r.VeskConnectionMode = settings.VeskConnectionMode;
+  r.VeskConnectionName = settings.VeskConnectionName;
+  r.VeskChannel = settings.VeskChannel;
+  r.VeskQueue = settings.VeskQueue;
+  r.KeyConverter = settings.KeyConverter;
+  r.ValueConverter = settings.ValueConverter;
+  r.MessageBodyJMS = settings.MessageBodyJMS;
+  r.SSLCipherSuite = settings.SSLCipherSuite;
+  r.SSLPeerName = settings.SSLPeerName;
   return r;
 }
 
@@ -161,16 +161,16 @@ std::string JSONText(const models::VeskConnectorConfigResponse& config) {
   return sdk::json::Encode(document);
 }
 
-void DeliverVeskConfig(sdk::terminal::UI& ui, const config::Config& config,
+void DeliverVeskConfig(sdk::terminal::UI& ui, const config::Config& settings,
                        const sdk::Expected<models::VeskConnectorConfigResponse>& generated) {
   if (!generated) return FailedRequest(ui, generated.error());
-  const std::string text =
-      config.Json ? JSONText(*generated) : PropertiesText(*generated, config.VeskConnectionName);
-  if (config.File.empty()) {
+  const std::string text = settings.Json ? JSONText(*generated)
+                                         : PropertiesText(*generated, settings.VeskConnectionName);
+  if (settings.File.empty()) {
     ui.Say(text);
     return ui.Ok();
   }
-  auto path = validateFile(ui, config.File, config.Json, config.Force);
+  auto path = validateFile(ui, settings.File, settings.Json, settings.Force);
   if (!path) return;
   if (auto failure = WriteOutputFile(*path, text)) {
     if (failure->permissionDenied) {

@@ -15,10 +15,10 @@
 namespace orvel {
 
 // Starts the plug-in log with every option of the command.
-void SetUpConnectorTrace(const sdk::cli::CommandLine& cli, const config::Config& config);
+void SetUpConnectorTrace(const sdk::cli::CommandLine& cli, const config::Config& settings);
 
 // The details both connectors send.
-models::VeskConnectorConfigRequest CommonVeskRequest(const config::Config& config);
+models::VeskConnectorConfigRequest CommonVeskRequest(const config::Config& settings);
 
 // Checks the task count, then reports the `missing` details (message ids) together; true
 // when the request can be sent.
@@ -26,7 +26,7 @@ bool ReadyToSend(sdk::terminal::UI& ui, const std::string& maxTasks,
                  const std::vector<std::string>& missing);
 
 // Prints or writes the configuration the admin API generated, then "OK".
-void DeliverVeskConfig(sdk::terminal::UI& ui, const config::Config& config,
+void DeliverVeskConfig(sdk::terminal::UI& ui, const config::Config& settings,
                        const sdk::Expected<models::VeskConnectorConfigResponse>& generated);
 
 // The properties text: one key=value line per key, in the record's order. `connectionNames`,

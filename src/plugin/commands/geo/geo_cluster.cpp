@@ -6,8 +6,8 @@
 
 namespace orvel {
 
-sdk::cli::Command GetGeoClusterCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetGeoClusterCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("geo-cluster", ns, cliName, "GEOCLUSTER_DESCRIPTION", "GEOCLUSTER_USAGE");
   command.flags = {
       TextFlag("destination, d", "GEOCLUSTER_ARG_ID"),
@@ -18,8 +18,8 @@ sdk::cli::Command GetGeoClusterCommand(std::string_view ns, std::string_view cli
 }
 
 void GeoCluster::Run(const sdk::cli::CommandLine&) {
-  if (!FlagGiven(ui_, config_.Destination, "GEOCLUSTER_ARG_ID_REQUIRED")) return;
-  ShowFetched(ui_, api_.GetGeoCluster(config_.Destination, config_.Json), config_.Json,
+  if (!FlagGiven(ui_, settings_.Destination, "GEOCLUSTER_ARG_ID_REQUIRED")) return;
+  ShowFetched(ui_, api_.GetGeoCluster(settings_.Destination, settings_.Json), settings_.Json,
               [this](const models::GeoClusterDetail& cluster) {
                 ui_.Say(T("GEOCLUSTER_HEADER"), cluster.Id);
                 auto table =

@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `geo-cluster` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetGeoClusterCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetGeoClusterCommand(std::string_view ns, std::string_view cliName);
 
 // Prints one destination cluster and its geo-replicators.
 class GeoCluster : public AdminCommand {

@@ -96,9 +96,9 @@ bool isHTTPAddress(std::string_view url) {
 
 }  // namespace
 
-sdk::cli::Command GetGeoClusterAddCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command = NewCommand("geo-cluster-add", ns, cliName,
-                                         "GEOCLUSTER-ADD_DESCRIPTION", "GEOCLUSTER-ADD_USAGE");
+sdk::cli::CommandDefinition GetGeoClusterAddCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command = NewCommand(
+      "geo-cluster-add", ns, cliName, "GEOCLUSTER-ADD_DESCRIPTION", "GEOCLUSTER-ADD_USAGE");
   // Both texts tell which command of this CLI gives the destination's address and key.
   const Params cli = {{"CLI", std::string(cliName)}};
   command.flags = {
@@ -113,22 +113,22 @@ sdk::cli::Command GetGeoClusterAddCommand(std::string_view ns, std::string_view 
 }
 
 void GeoClusterAdd::Run(const sdk::cli::CommandLine&) {
-  if (!FlagGiven(ui_, config_.RestApiUrl, "GEOCLUSTER-ADD_ARG_RESTAPI_REQUIRED")) return;
-  if (!isHTTPAddress(config_.RestApiUrl)) {
+  if (!FlagGiven(ui_, settings_.RestApiUrl, "GEOCLUSTER-ADD_ARG_RESTAPI_REQUIRED")) return;
+  if (!isHTTPAddress(settings_.RestApiUrl)) {
     return ui_.FailedUsage(T("GEOCLUSTER-ADD_ARG_RESTAPI_INVALID_URL"));
   }
-  if (!FlagGiven(ui_, config_.RestApiKey, "GEOCLUSTER-ADD_ARG_RESTAPI_KEY_REQUIRED")) return;
+  if (!FlagGiven(ui_, settings_.RestApiKey, "GEOCLUSTER-ADD_ARG_RESTAPI_KEY_REQUIRED")) return;
   // The key is the destination's credential. A server may quote it back anywhere (its error
   // message, a body), where the masking by member name cannot see it.
-  if (auto* trace = api::CurrentTrace()) trace->HideEverywhere(config_.RestApiKey);
-  auto added = api_.AddGeoCluster(config_.Name, config_.RestApiUrl, config_.RestApiKey,
-                                  config_.SkipSslValidation, config_.Json);
+  if (auto* trace = api::CurrentTrace()) trace->HideEverywhere(settings_.RestApiKey);
+  auto added = api_.AddGeoCluster(settings_.Name, settings_.RestApiUrl, settings_.RestApiKey,
+                                  settings_.SkipSslValidation, settings_.Json);
   if (!added) {
     sdk::Error err = added.error();
-    err.message = sdk::trace::HideValue(err.message, config_.RestApiKey);
+    err.message = sdk::trace::HideValue(err.message, settings_.RestApiKey);
     added = err;
   }
-  ShowFetched(ui_, added, config_.Json,
+  ShowFetched(ui_, added, settings_.Json,
               [this](const std::string& id) { ui_.Say(T("GEOCLUSTER-ADD_SUCCESS"), id); });
 }
 

@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `geo-cluster-add` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetGeoClusterAddCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetGeoClusterAddCommand(std::string_view ns, std::string_view cliName);
 
 // Registers a destination cluster; prints its new ID, never the API key.
 class GeoClusterAdd : public AdminCommand {

@@ -7,8 +7,9 @@
 
 namespace orvel {
 
-sdk::cli::Command GetGeoClusterApikeyCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetGeoClusterApikeyCommand(std::string_view ns,
+                                                       std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("geo-cluster-apikey", ns, cliName, "GEOCLUSTER_APIKEY_DESCRIPTION",
                  "GEOCLUSTER_APIKEY_USAGE");
   command.flags = {
@@ -21,7 +22,7 @@ sdk::cli::Command GetGeoClusterApikeyCommand(std::string_view ns, std::string_vi
 
 void GeoClusterApikey::Run(const sdk::cli::CommandLine&) {
   // Showing the key is this command's whole purpose: the person copies it to the origin.
-  ShowFetched(ui_, api_.GetGeoClusterApiKey(config_.Name, config_.Json), config_.Json,
+  ShowFetched(ui_, api_.GetGeoClusterApiKey(settings_.Name, settings_.Json), settings_.Json,
               [this](const models::GeoClusterApiKeyResp& key) {
                 ui_.Say(T("GEOCLUSTER_APIKEY_SUCCESS", {{"CLI", CLINameFor(context_.CloudName())}}),
                         key.Name, key.ApiAddress, key.ApiKey);

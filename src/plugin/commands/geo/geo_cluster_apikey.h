@@ -9,7 +9,8 @@
 namespace orvel {
 
 // The definition of `geo-cluster-apikey` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetGeoClusterApikeyCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetGeoClusterApikeyCommand(std::string_view ns,
+                                                       std::string_view cliName);
 
 // Creates an API key on this cluster and prints the arguments that add it elsewhere.
 class GeoClusterApikey : public AdminCommand {

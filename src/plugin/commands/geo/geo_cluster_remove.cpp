@@ -6,8 +6,9 @@
 
 namespace orvel {
 
-sdk::cli::Command GetGeoClusterRemoveCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetGeoClusterRemoveCommand(std::string_view ns,
+                                                       std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("geo-cluster-remove", ns, cliName, "GEOCLUSTER-REMOVE_DESCRIPTION",
                  "GEOCLUSTER-REMOVE_USAGE");
   command.flags = {
@@ -19,8 +20,8 @@ sdk::cli::Command GetGeoClusterRemoveCommand(std::string_view ns, std::string_vi
 }
 
 void GeoClusterRemove::Run(const sdk::cli::CommandLine&) {
-  if (!FlagGiven(ui_, config_.Destination, "GEOCLUSTER_ARG_ID_REQUIRED")) return;
-  if (auto err = api_.RemoveGeoCluster(config_.Destination, config_.Force)) {
+  if (!FlagGiven(ui_, settings_.Destination, "GEOCLUSTER_ARG_ID_REQUIRED")) return;
+  if (auto err = api_.RemoveGeoCluster(settings_.Destination, settings_.Force)) {
     return FailedRequest(ui_, *err);
   }
   ui_.Ok();

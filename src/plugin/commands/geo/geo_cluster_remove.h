@@ -8,7 +8,8 @@
 namespace orvel {
 
 // The definition of `geo-cluster-remove` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetGeoClusterRemoveCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetGeoClusterRemoveCommand(std::string_view ns,
+                                                       std::string_view cliName);
 
 // Unregisters a destination cluster, without asking.
 class GeoClusterRemove : public AdminCommand {

@@ -5,8 +5,8 @@
 
 namespace orvel {
 
-sdk::cli::Command GetGeoClustersCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetGeoClustersCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("geo-clusters", ns, cliName, "GEOCLUSTERS_DESCRIPTION", "GEOCLUSTERS_USAGE");
   command.flags = {SwitchFlag("json", "GEOCLUSTERS_ARG_JSON")};
   command.privateOnly = true;
@@ -14,7 +14,7 @@ sdk::cli::Command GetGeoClustersCommand(std::string_view ns, std::string_view cl
 }
 
 void GeoClusters::Run(const sdk::cli::CommandLine&) {
-  ShowFetched(ui_, api_.GeoClusters(config_.Json), config_.Json,
+  ShowFetched(ui_, api_.GeoClusters(settings_.Json), settings_.Json,
               [this](const models::GeoClusters& ids) {
                 auto table = ui_.Table({T("GEOCLUSTERS_TABLE_HEADER")});
                 for (const std::string& id : ids) table.Add({id});

@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `geo-clusters` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetGeoClustersCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetGeoClustersCommand(std::string_view ns, std::string_view cliName);
 
 // Prints the destination cluster IDs.
 class GeoClusters : public AdminCommand {

@@ -7,9 +7,9 @@
 #include "plugin/commands/skeleton.h"
 
 namespace orvel {
-sdk::cli::Command ReplicatorChangeCommand(const ReplicatorChange& change, std::string_view ns,
-                                          std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition ReplicatorChangeCommand(const ReplicatorChange& change,
+                                                    std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand(std::string(change.name), ns, cliName, change.descriptionId, change.usageId);
   command.flags = {
       TextFlag("destination, d", change.destinationId),
@@ -19,11 +19,11 @@ sdk::cli::Command ReplicatorChangeCommand(const ReplicatorChange& change, std::s
   return command;
 }
 
-void ChangeReplicator(sdk::terminal::UI& ui, api::APIClient& api, const config::Config& config,
+void ChangeReplicator(sdk::terminal::UI& ui, api::APIClient& api, const config::Config& settings,
                       const ReplicatorChange& change) {
-  if (!GeoReplicatorGiven(ui, config)) return;
-  const std::string& destination = config.Destination;
-  const std::string& name = config.Name;
+  if (!GeoReplicatorGiven(ui, settings)) return;
+  const std::string& destination = settings.Destination;
+  const std::string& name = settings.Name;
   ShowDone(ui,
            change.status.empty()
                ? api.DeleteGeoReplicator(destination, name)

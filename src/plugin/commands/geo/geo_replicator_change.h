@@ -47,23 +47,24 @@ inline constexpr ReplicatorChange kReplicatorDelete{"geo-replicator-delete",
 
 // The definition of the change's command (texts, flags, availability) for the mode of
 // `cliName`.
-sdk::cli::Command ReplicatorChangeCommand(const ReplicatorChange& change, std::string_view ns,
-                                          std::string_view cliName);
+sdk::cli::CommandDefinition ReplicatorChangeCommand(const ReplicatorChange& change,
+                                                    std::string_view ns, std::string_view cliName);
 
 template <const ReplicatorChange& change>
-sdk::cli::Command GetReplicatorChangeCommand(std::string_view ns, std::string_view cliName) {
+sdk::cli::CommandDefinition GetReplicatorChangeCommand(std::string_view ns,
+                                                       std::string_view cliName) {
   return ReplicatorChangeCommand(change, ns, cliName);
 }
 
 // Asks for the change of the one geo-replicator that the destination and the name address.
-void ChangeReplicator(sdk::terminal::UI& ui, api::APIClient& api, const config::Config& config,
+void ChangeReplicator(sdk::terminal::UI& ui, api::APIClient& api, const config::Config& settings,
                       const ReplicatorChange& change);
 
 template <const ReplicatorChange& change>
 class GeoReplicatorChange : public AdminCommand {
  public:
   using AdminCommand::AdminCommand;
-  void Run(const sdk::cli::CommandLine&) { ChangeReplicator(ui_, api_, config_, change); }
+  void Run(const sdk::cli::CommandLine&) { ChangeReplicator(ui_, api_, settings_, change); }
 };
 
 }  // namespace orvel

@@ -11,8 +11,9 @@
 
 namespace orvel {
 
-sdk::cli::Command GetGeoReplicatorCreateCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetGeoReplicatorCreateCommand(std::string_view ns,
+                                                          std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("geo-replicator-create", ns, cliName, "GEOREPLICATOR-CREATE_DESCRIPTION",
                  "GEOREPLICATOR-CREATE_USAGE");
   command.flags = {
@@ -37,17 +38,18 @@ bool knownOffsetMode(const std::string& offset) {
 }  // namespace
 
 void GeoReplicatorCreate::Run(const sdk::cli::CommandLine&) {
-  if (!FlagGiven(ui_, config_.Destination, "GEOREPLICATOR_ARG_DESTINATION_REQUIRED")) return;
-  if (!FlagGiven(ui_, config_.Topics, "GEOREPLICATOR_ARG_TOPICS_REQUIRED")) return;
+  if (!FlagGiven(ui_, settings_.Destination, "GEOREPLICATOR_ARG_DESTINATION_REQUIRED")) return;
+  if (!FlagGiven(ui_, settings_.Topics, "GEOREPLICATOR_ARG_TOPICS_REQUIRED")) return;
   // Each name between commas goes to the server as it stands: an empty one is no topic.
-  if (std::ranges::count(splitAll(config_.Topics, ','), std::string_view()) > 0) {
-    return ui_.FailedUsage(T("GEOREPLICATOR_ARG_TOPICS_EMPTY_NAME", {{"Topics", config_.Topics}}));
+  if (std::ranges::count(splitAll(settings_.Topics, ','), std::string_view()) > 0) {
+    return ui_.FailedUsage(
+        T("GEOREPLICATOR_ARG_TOPICS_EMPTY_NAME", {{"Topics", settings_.Topics}}));
   }
-  if (!knownOffsetMode(config_.From)) return ui_.FailedUsage(T("GEOREPLICATOR_ARG_UNKNOWN_FROM"));
+  if (!knownOffsetMode(settings_.From)) return ui_.FailedUsage(T("GEOREPLICATOR_ARG_UNKNOWN_FROM"));
   ShowFetched(ui_,
-              api_.CreateGeoReplicator(config_.Destination, config_.Topics, config_.Prefix,
-                                       config_.From, config_.Json),
-              config_.Json, [this](const models::GeoReplicators& created) {
+              api_.CreateGeoReplicator(settings_.Destination, settings_.Topics, settings_.Prefix,
+                                       settings_.From, settings_.Json),
+              settings_.Json, [this](const models::GeoReplicators& created) {
                 ui_.Say(T("GEOREPLICATOR_DETAIL_HEADER"));
                 PrintGeoReplicators(ui_, created);
               });

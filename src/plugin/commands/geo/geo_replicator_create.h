@@ -8,7 +8,8 @@
 namespace orvel {
 
 // The definition of `geo-replicator-create` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetGeoReplicatorCreateCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetGeoReplicatorCreateCommand(std::string_view ns,
+                                                          std::string_view cliName);
 
 // Starts geo-replication of a list of topics to one destination.
 class GeoReplicatorCreate : public AdminCommand {

@@ -10,9 +10,9 @@ bool FlagGiven(sdk::terminal::UI& ui, const std::string& value, std::string_view
   return false;
 }
 
-bool GeoReplicatorGiven(sdk::terminal::UI& ui, const config::Config& config) {
-  return FlagGiven(ui, config.Destination, "GEOREPLICATOR_ARG_DESTINATION_REQUIRED") &&
-         FlagGiven(ui, config.Name, "GEOREPLICATOR_ARG_NAME_REQUIRED");
+bool GeoReplicatorGiven(sdk::terminal::UI& ui, const config::Config& settings) {
+  return FlagGiven(ui, settings.Destination, "GEOREPLICATOR_ARG_DESTINATION_REQUIRED") &&
+         FlagGiven(ui, settings.Name, "GEOREPLICATOR_ARG_NAME_REQUIRED");
 }
 
 void PrintGeoReplicators(sdk::terminal::UI& ui, const models::GeoReplicators& replicators) {

@@ -15,7 +15,7 @@ namespace orvel {
 bool FlagGiven(sdk::terminal::UI& ui, const std::string& value, std::string_view requiredId);
 
 // The destination and the name that address one geo-replicator, checked in that order.
-bool GeoReplicatorGiven(sdk::terminal::UI& ui, const config::Config& config);
+bool GeoReplicatorGiven(sdk::terminal::UI& ui, const config::Config& settings);
 
 // One row per geo-replicator, in the order given; the header alone for none.
 void PrintGeoReplicators(sdk::terminal::UI& ui, const models::GeoReplicators& replicators);

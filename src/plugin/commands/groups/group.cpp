@@ -96,8 +96,9 @@ void printGroup(sdk::terminal::UI& ui, const models::GroupDetail& group) {
 
 }  // namespace
 
-sdk::cli::Command GetGroupCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command = NewCommand("group", ns, cliName, "GROUP_DESCRIPTION", "GROUP_USAGE");
+sdk::cli::CommandDefinition GetGroupCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
+      NewCommand("group", ns, cliName, "GROUP_DESCRIPTION", "GROUP_USAGE");
   command.flags = {
       TextFlag("group, g", "GROUP_ARG_GROUP"),
       SwitchFlag("json", "GROUP_ARG_JSON"),
@@ -106,9 +107,9 @@ sdk::cli::Command GetGroupCommand(std::string_view ns, std::string_view cliName)
 }
 
 void Group::Run(const sdk::cli::CommandLine& cli) {
-  auto id = RequireSubject(ui_, cli, config_.Group, T("GROUP_ARG_GROUP_REQUIRED"));
+  auto id = RequireSubject(ui_, cli, settings_.Group, T("GROUP_ARG_GROUP_REQUIRED"));
   if (!id) return;
-  ShowFetched(ui_, api_.GetGroup(*id, config_.Json), config_.Json,
+  ShowFetched(ui_, api_.GetGroup(*id, settings_.Json), settings_.Json,
               [this](const models::GroupDetail& group) { printGroup(ui_, group); });
 }
 

@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `group` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetGroupCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetGroupCommand(std::string_view ns, std::string_view cliName);
 
 // Prints a group's state and, per partition, its committed offset, end offset, lag and
 // the member holding it.

@@ -5,8 +5,8 @@
 
 namespace orvel {
 
-sdk::cli::Command GetGroupDeleteCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetGroupDeleteCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("group-delete", ns, cliName, "GROUP-DELETE_DESCRIPTION", "GROUP-DELETE_USAGE");
   command.flags = {
       TextFlag("group, g", "GROUP-DELETE_ARG_GROUP"),
@@ -17,9 +17,9 @@ sdk::cli::Command GetGroupDeleteCommand(std::string_view ns, std::string_view cl
 }
 
 void GroupDelete::Run(const sdk::cli::CommandLine& cli) {
-  auto id = RequireSubject(ui_, cli, config_.Group, T("GROUP_ARG_GROUP_REQUIRED"), true);
+  auto id = RequireSubject(ui_, cli, settings_.Group, T("GROUP_ARG_GROUP_REQUIRED"), true);
   if (!id) return;
-  if (!ConfirmUnlessForced(ui_, config_.Force,
+  if (!ConfirmUnlessForced(ui_, settings_.Force,
                            sdk::terminal::FormatMessage(T("GROUP-DELETE_CONFIRM"), *id),
                            T("GROUP-DELETE_CANCELED"))) {
     return;

@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `group-delete` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetGroupDeleteCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetGroupDeleteCommand(std::string_view ns, std::string_view cliName);
 
 // Deletes a consumer group after a confirmation unless forced.
 class GroupDelete : public AdminCommand {

@@ -73,8 +73,8 @@ void printResults(sdk::terminal::UI& ui, const models::GroupOffsetResults& resul
 
 }  // namespace
 
-sdk::cli::Command GetGroupResetCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetGroupResetCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("group-reset", ns, cliName, "GROUP_RESET_DESCRIPTION", "GROUP_RESET_USAGE");
   command.flags = {
       TextFlag("group, g", "GROUP_RESET_ARG_GROUP"),
@@ -90,18 +90,18 @@ sdk::cli::Command GetGroupResetCommand(std::string_view ns, std::string_view cli
 }
 
 void GroupReset::Run(const sdk::cli::CommandLine& cli) {
-  auto group = RequireSubject(ui_, cli, config_.Group, T("GROUP_ARG_GROUP_REQUIRED"), true);
+  auto group = RequireSubject(ui_, cli, settings_.Group, T("GROUP_ARG_GROUP_REQUIRED"), true);
   if (!group) return;
   auto mode = validMode(cli);
   if (!mode) return;
   auto reset = [&](bool execute) {
-    return api_.UpdateGroupOffsets(*group, config_.Topic, *mode, config_.Value, execute,
-                                   config_.Json);
+    return api_.UpdateGroupOffsets(*group, settings_.Topic, *mode, settings_.Value, execute,
+                                   settings_.Json);
   };
   auto show = [&](bool execute) {
-    ShowFetched(ui_, reset(execute), config_.Json, [&](const models::GroupOffsetResults& results) {
-      printResults(ui_, results, execute);
-    });
+    ShowFetched(
+        ui_, reset(execute), settings_.Json,
+        [&](const models::GroupOffsetResults& results) { printResults(ui_, results, execute); });
   };
   if (!previewsBeforeAsking()) return show(decideExecute(*group));
   auto preview = reset(false);
@@ -118,17 +118,17 @@ std::optional<std::string> GroupReset::validMode(const sdk::cli::CommandLine& cl
     FailedWithHelp(ui_, cli, message);
     return std::nullopt;
   };
-  const bool oneTopic = !config_.Topic.empty();
-  if (oneTopic == config_.AllTopics) return fail(T("GROUP_RESET_ARG_TOPICS_WARNING"));
-  std::string mode = sdk::text::Lower(config_.Mode);
+  const bool oneTopic = !settings_.Topic.empty();
+  if (oneTopic == settings_.AllTopics) return fail(T("GROUP_RESET_ARG_TOPICS_WARNING"));
+  std::string mode = sdk::text::Lower(settings_.Mode);
   if (mode.empty()) return fail(T("GROUP_RESET_ARG_MODE_REQUIRED"));
   if (mode != "earliest" && mode != "latest" && mode != "datetime") {
-    return fail(sdk::terminal::FormatMessage(T("GROUP_RESET_ARG_UNKNOWN_MODE"), config_.Mode));
+    return fail(sdk::terminal::FormatMessage(T("GROUP_RESET_ARG_UNKNOWN_MODE"), settings_.Mode));
   }
-  if (mode == "datetime" && config_.Value.empty()) {
-    return fail(sdk::terminal::FormatMessage(T("GROUP_RESET_ARG_VALUE_REQUIRED"), config_.Mode));
+  if (mode == "datetime" && settings_.Value.empty()) {
+    return fail(sdk::terminal::FormatMessage(T("GROUP_RESET_ARG_VALUE_REQUIRED"), settings_.Mode));
   }
-  if (mode == "datetime" && !isDateTime(config_.Value)) {
+  if (mode == "datetime" && !isDateTime(settings_.Value)) {
     return fail(T("GROUP_RESET_ARG_INVALID_DATETIME_VALUE"));
   }
   return mode;
@@ -138,14 +138,14 @@ std::optional<std::string> GroupReset::validMode(const sdk::cli::CommandLine& cl
 // piped in by a script keep the question first and one request; so does --json, whose output
 // is one body.
 bool GroupReset::previewsBeforeAsking() const {
-  return !config_.DryRun && !config_.Execute && !config_.Json && ui_.AnswersAreTyped();
+  return !settings_.DryRun && !settings_.Execute && !settings_.Json && ui_.AnswersAreTyped();
 }
 
 // Committing needs --execute without --dry-run, or a yes to the question when neither was
 // given; everything else (an empty or unreadable answer too) is a preview.
 bool GroupReset::decideExecute(const std::string& group) {
-  if (config_.DryRun) return false;
-  if (config_.Execute) return true;
+  if (settings_.DryRun) return false;
+  if (settings_.Execute) return true;
   return confirmed(group);
 }
 

@@ -10,7 +10,7 @@
 namespace orvel {
 
 // The definition of `group-reset` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetGroupResetCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetGroupResetCommand(std::string_view ns, std::string_view cliName);
 
 // Moves a group's committed offsets, or with the default answer only previews the move.
 class GroupReset : public AdminCommand {

@@ -6,8 +6,8 @@
 
 namespace orvel {
 
-sdk::cli::Command GetGroupsCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetGroupsCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("groups", ns, cliName, "GROUPS_DESCRIPTION", "GROUPS_USAGE");
   command.flags = {
       TextFlag("filter, f", "GROUPS_ARG_FILTER"),
@@ -18,8 +18,9 @@ sdk::cli::Command GetGroupsCommand(std::string_view ns, std::string_view cliName
 
 void Groups::Run(const sdk::cli::CommandLine& cli) {
   if (!AcceptsNoArguments(ui_, cli)) return;
-  ListNames(ui_, config_.Json, {"GROUP_ID", "NO_GROUPS", "GROUPS_NEXT_PAGE_PROMPT"},
-            [this](std::int64_t page) { return api_.Groups(config_.Json, config_.Filter, page); });
+  ListNames(
+      ui_, settings_.Json, {"GROUP_ID", "NO_GROUPS", "GROUPS_NEXT_PAGE_PROMPT"},
+      [this](std::int64_t page) { return api_.Groups(settings_.Json, settings_.Filter, page); });
 }
 
 }  // namespace orvel

@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `groups` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetGroupsCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetGroupsCommand(std::string_view ns, std::string_view cliName);
 
 // Prints the consumer group IDs page by page, asking before each further page.
 class Groups : public AdminCommand {

@@ -8,8 +8,9 @@
 
 namespace orvel {
 
-sdk::cli::Command GetIamAddReleaseToTeamCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetIamAddReleaseToTeamCommand(std::string_view ns,
+                                                          std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("iam-add-release-to-team", ns, cliName, "IAM-ADD-RELEASE-TO-TEAM_DESCRIPTION",
                  "IAM-ADD-RELEASE-TO-TEAM_USAGE");
   command.flags = {
@@ -22,9 +23,9 @@ sdk::cli::Command GetIamAddReleaseToTeamCommand(std::string_view ns, std::string
 }
 
 void IamAddReleaseToTeam::Run(const sdk::cli::CommandLine&) {
-  auto release = CheckRelease(ui_, config_, {.accessToken = true});
+  auto release = CheckRelease(ui_, settings_, {.accessToken = true});
   if (!release) return;
-  if (config_.Team.empty())
+  if (settings_.Team.empty())
     return ui_.FailedUsage(T("IAM-ADD-RELEASE-TO-TEAM_ARG_TEAM_NAME_REQUIRED"));
 
   // The identity management service is reached directly, with the platform's access token.
@@ -34,7 +35,7 @@ void IamAddReleaseToTeam::Run(const sdk::cli::CommandLine&) {
   if (!teams) return FailedRequest(ui_, teams.error());
   std::string teamID;
   for (const auto& team : *teams) {
-    if (team.Name == config_.Team) teamID = team.TeamID;  // the last of equal names
+    if (team.Name == settings_.Team) teamID = team.TeamID;  // the last of equal names
   }
   if (teamID.empty()) return ui_.Failed(T("IAM-ADD-RELEASE-TO-TEAM_TEAM_NOT_FOUND"));
 

@@ -10,7 +10,8 @@ namespace orvel {
 
 // The definition of `iam-add-release-to-team` (texts, flags, availability) for the mode of
 // `cliName`.
-sdk::cli::Command GetIamAddReleaseToTeamCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetIamAddReleaseToTeamCommand(std::string_view ns,
+                                                          std::string_view cliName);
 
 class IamAddReleaseToTeam : public AdminCommand {
  public:

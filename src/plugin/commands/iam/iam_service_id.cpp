@@ -89,18 +89,18 @@ void showPolicies(sdk::terminal::UI& ui, const std::vector<models::IAMServicePol
 
 }  // namespace
 
-sdk::cli::Command GetIamServiceIdCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command = NewCommand("iam-service-id", ns, cliName,
-                                         "IAM-SERVICE-ID_DESCRIPTION", "IAM-SERVICE-ID_USAGE");
+sdk::cli::CommandDefinition GetIamServiceIdCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command = NewCommand(
+      "iam-service-id", ns, cliName, "IAM-SERVICE-ID_DESCRIPTION", "IAM-SERVICE-ID_USAGE");
   command.flags = {TextFlag("name, n", "IAM-SERVICE-ID_ARG_SERVICE_ID_NAME")};
   command.privateOnly = true;
   return command;
 }
 
 void IamServiceId::Run(const sdk::cli::CommandLine& cli) {
-  auto release = CheckRelease(ui_, config_);
+  auto release = CheckRelease(ui_, settings_);
   if (!release) return;
-  auto name = RequireSubject(ui_, cli, config_.Name, T("SERVICE_ID_NAME_REQUIRED"));
+  auto name = RequireSubject(ui_, cli, settings_.Name, T("SERVICE_ID_NAME_REQUIRED"));
   if (!name) return;
 
   auto found = IAMServiceIDsFindByName(api_, *release, *name);

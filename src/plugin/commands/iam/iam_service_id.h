@@ -9,7 +9,7 @@
 namespace orvel {
 
 // The definition of `iam-service-id` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetIamServiceIdCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetIamServiceIdCommand(std::string_view ns, std::string_view cliName);
 
 class IamServiceId : public AdminCommand {
  public:

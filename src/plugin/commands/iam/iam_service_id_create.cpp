@@ -20,8 +20,9 @@ struct Grant {
 
 }  // namespace
 
-sdk::cli::Command GetIamServiceIdCreateCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetIamServiceIdCreateCommand(std::string_view ns,
+                                                         std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("iam-service-id-create", ns, cliName, "IAM-SERVICE-ID-CREATE_DESCRIPTION",
                  "IAM-SERVICE-ID-CREATE_USAGE");
   command.flags = {
@@ -37,31 +38,31 @@ sdk::cli::Command GetIamServiceIdCreateCommand(std::string_view ns, std::string_
 }
 
 void IamServiceIdCreate::Run(const sdk::cli::CommandLine& cli) {
-  auto release = CheckRelease(ui_, config_);
+  auto release = CheckRelease(ui_, settings_);
   if (!release) return;
-  auto name = RequireSubject(ui_, cli, config_.Name, T("SERVICE_ID_NAME_REQUIRED"));
+  auto name = RequireSubject(ui_, cli, settings_.Name, T("SERVICE_ID_NAME_REQUIRED"));
   if (!name) return;
-  const std::string role = sdk::text::Lower(config_.Role);
+  const std::string role = sdk::text::Lower(settings_.Role);
   if (role.empty()) return ui_.FailedUsage(T("IAM-SERVICE-ID-CREATE_ARG_ROLE_REQUIRED"));
   if (api::RoleCRN(role).empty()) {
-    return ui_.FailedUsage(T("IAM-SERVICE-ID-CREATE_ARG_UNKNOWN_ROLE"), config_.Role);
+    return ui_.FailedUsage(T("IAM-SERVICE-ID-CREATE_ARG_UNKNOWN_ROLE"), settings_.Role);
   }
 
-  auto id = api_.CreateIAMServiceID(release->address, *name, config_.Description, release->crn);
+  auto id = api_.CreateIAMServiceID(release->address, *name, settings_.Description, release->crn);
   if (!id) return FailedRequest(ui_, id.error());
   ui_.Say(T("IAM-SERVICE-ID-CREATE_SERVICE-ID-CREATED"), id->Entity.Name);
 
   // The whole cluster first, then each resource asked for; what was created stays when a
   // later step fails, and the messages so far say what that is.
   std::vector<Grant> grants = {{"cluster", "", "IAM-SERVICE-ID-CREATE_POLICY-CREATED-CLUSTER"}};
-  if (!config_.Topic.empty()) {
-    grants.push_back({"topic", config_.Topic, "IAM-SERVICE-ID-CREATE_POLICY-CREATED-TOPIC"});
+  if (!settings_.Topic.empty()) {
+    grants.push_back({"topic", settings_.Topic, "IAM-SERVICE-ID-CREATE_POLICY-CREATED-TOPIC"});
   }
-  if (!config_.Group.empty()) {
-    grants.push_back({"group", config_.Group, "IAM-SERVICE-ID-CREATE_POLICY-CREATED-GROUP"});
+  if (!settings_.Group.empty()) {
+    grants.push_back({"group", settings_.Group, "IAM-SERVICE-ID-CREATE_POLICY-CREATED-GROUP"});
   }
-  if (!config_.Txnid.empty()) {
-    grants.push_back({"txnid", config_.Txnid, "IAM-SERVICE-ID-CREATE_POLICY-CREATED-TXNID"});
+  if (!settings_.Txnid.empty()) {
+    grants.push_back({"txnid", settings_.Txnid, "IAM-SERVICE-ID-CREATE_POLICY-CREATED-TXNID"});
   }
   for (const Grant& grant : grants) {
     auto policy = api_.CreateIAMServicePolicy(release->address, release->clusterName, release->ns,
@@ -73,7 +74,7 @@ void IamServiceIdCreate::Run(const sdk::cli::CommandLine& cli) {
 
   // The key's secret is in this answer only: it is shown once and kept nowhere.
   auto key =
-      api_.CreateIAMServiceAPIKey(release->address, *name, config_.Description, id->Metadata.CRN);
+      api_.CreateIAMServiceAPIKey(release->address, *name, settings_.Description, id->Metadata.CRN);
   if (!key) return FailedRequest(ui_, key.error());
   ui_.Warn(T("IAM-SERVICE-ID-CREATE_API-KEY-CREATED-WARNING"));
   auto table = ui_.Table({"", ""});

@@ -9,7 +9,8 @@
 namespace orvel {
 
 // The definition of `iam-service-id-create` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetIamServiceIdCreateCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetIamServiceIdCreateCommand(std::string_view ns,
+                                                         std::string_view cliName);
 
 class IamServiceIdCreate : public AdminCommand {
  public:

@@ -6,9 +6,9 @@
 
 namespace orvel {
 
-sdk::cli::Command GetIamServiceIdsCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command = NewCommand("iam-service-ids", ns, cliName,
-                                         "IAM-SERVICE-IDS_DESCRIPTION", "IAM-SERVICE-IDS_USAGE");
+sdk::cli::CommandDefinition GetIamServiceIdsCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command = NewCommand(
+      "iam-service-ids", ns, cliName, "IAM-SERVICE-IDS_DESCRIPTION", "IAM-SERVICE-IDS_USAGE");
   command.flags = {
       TextFlag("namespace, n", "IAM-ADD-RELEASE-TO-TEAM_ARG_NAMESPACE"),
       TextFlag("helm-release, r", "IAM-ADD-RELEASE-TO-TEAM_ARG_HELM_RELEASE"),
@@ -18,7 +18,7 @@ sdk::cli::Command GetIamServiceIdsCommand(std::string_view ns, std::string_view 
 }
 
 void IamServiceIds::Run(const sdk::cli::CommandLine&) {
-  auto release = CheckRelease(ui_, config_, {.emptyClusterName = true});
+  auto release = CheckRelease(ui_, settings_, {.emptyClusterName = true});
   if (!release) return;
   IAMListing texts{
       .header = sdk::terminal::FormatMessage(T("IAM-SERVICE-IDS_HEADER"), release->crn),

@@ -9,7 +9,7 @@
 namespace orvel {
 
 // The definition of `iam-service-ids` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetIamServiceIdsCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetIamServiceIdsCommand(std::string_view ns, std::string_view cliName);
 
 class IamServiceIds : public AdminCommand {
  public:

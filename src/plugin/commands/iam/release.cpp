@@ -21,7 +21,7 @@ std::optional<std::string> tarnisText(std::string_view key) {
 
 }  // namespace
 
-std::optional<Release> CheckRelease(sdk::terminal::UI& ui, const config::Config& config,
+std::optional<Release> CheckRelease(sdk::terminal::UI& ui, const config::Config& settings,
                                     ReleaseChecks checks) {
   auto fail = [&ui](std::string_view id, const Params& params = {}) {
     ui.Failed(T(id, params));
@@ -42,14 +42,14 @@ std::optional<Release> CheckRelease(sdk::terminal::UI& ui, const config::Config&
   }
   auto accessToken = tarnisText("access-token");
   if (checks.accessToken && !accessToken) return fail("IAM-ADD-RELEASE-TO-TEAM_NO_ACCESS_TOKEN");
-  if (config.Namespace.empty()) return fail("IAM-ADD-RELEASE-TO-TEAM_NO_NAMESPACE");
-  if (config.HelmRelease.empty()) return fail("IAM-ADD-RELEASE-TO-TEAM_NO_HELM_RELEASE");
+  if (settings.Namespace.empty()) return fail("IAM-ADD-RELEASE-TO-TEAM_NO_NAMESPACE");
+  if (settings.HelmRelease.empty()) return fail("IAM-ADD-RELEASE-TO-TEAM_NO_HELM_RELEASE");
   return Release{.address = address->text,
                  .clusterName = *clusterName,
-                 .ns = config.Namespace,
-                 .helmRelease = config.HelmRelease,
+                 .ns = settings.Namespace,
+                 .helmRelease = settings.HelmRelease,
                  .accessToken = checks.accessToken ? *accessToken : "",
-                 .crn = api::ReleaseCRN(*clusterName, config.Namespace, config.HelmRelease)};
+                 .crn = api::ReleaseCRN(*clusterName, settings.Namespace, settings.HelmRelease)};
 }
 
 std::vector<std::string> ServiceIDHeadings() {

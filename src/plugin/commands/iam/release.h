@@ -33,9 +33,9 @@ struct ReleaseChecks {
 };
 
 // The platform's address, its cluster name, (its access token,) and the namespace and Helm
-// release of `config` (flags, else what `init` stored), checked in that order; the first
+// release of `settings` (flags, else what `init` stored), checked in that order; the first
 // that is missing or unusable is printed as the failure and gives nothing.
-std::optional<Release> CheckRelease(sdk::terminal::UI& ui, const config::Config& config,
+std::optional<Release> CheckRelease(sdk::terminal::UI& ui, const config::Config& settings,
                                     ReleaseChecks checks = {});
 
 // The rows (ID, name, description) of one page, or the error that prevented it.

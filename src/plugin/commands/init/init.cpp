@@ -52,15 +52,15 @@ std::int32_t bootstrapNodePort(const std::vector<kube::Service>& services) {
   return 0;
 }
 
-std::string noServicesMessage(const config::Config& config) {
-  const Params params = {{"Namespace", config.Namespace}, {"HelmRelease", config.HelmRelease}};
-  if (config.Namespace.empty()) {
-    return T(config.HelmRelease.empty() ? "INIT_NO_OV_API_SERVICES_NO_NS"
-                                        : "INIT_NO_OV_API_SERVICES_NO_NS_WITH_HELM_RELEASE",
+std::string noServicesMessage(const config::Config& settings) {
+  const Params params = {{"Namespace", settings.Namespace}, {"HelmRelease", settings.HelmRelease}};
+  if (settings.Namespace.empty()) {
+    return T(settings.HelmRelease.empty() ? "INIT_NO_OV_API_SERVICES_NO_NS"
+                                          : "INIT_NO_OV_API_SERVICES_NO_NS_WITH_HELM_RELEASE",
              params);
   }
-  return T(config.HelmRelease.empty() ? "INIT_NO_OV_API_SERVICES"
-                                      : "INIT_NO_OV_API_SERVICES_WITH_HELM_RELEASE",
+  return T(settings.HelmRelease.empty() ? "INIT_NO_OV_API_SERVICES"
+                                        : "INIT_NO_OV_API_SERVICES_WITH_HELM_RELEASE",
            params);
 }
 
@@ -70,10 +70,10 @@ std::string listServicesFailure(const sdk::Error& error) {
 
 }  // namespace
 
-sdk::cli::Command GetInitCommand(std::string_view ns, std::string_view cliName) {
+sdk::cli::CommandDefinition GetInitCommand(std::string_view ns, std::string_view cliName) {
   const bool isPublic = IsPublicName(cliName);
-  sdk::cli::Command command = NewCommand("init", ns, cliName, "INIT_DESCRIPTION",
-                                         isPublic ? "INIT_USAGE_PUBLIC" : "INIT_USAGE");
+  sdk::cli::CommandDefinition command = NewCommand("init", ns, cliName, "INIT_DESCRIPTION",
+                                                   isPublic ? "INIT_USAGE_PUBLIC" : "INIT_USAGE");
   // On the public cloud the instance is found through the account, or its address is given;
   // there is no Kubernetes namespace or Helm release to name.
   if (isPublic) {
@@ -121,15 +121,15 @@ InitCmd::InitCmd(sdk::terminal::UI& ui, const kube::KubeClient* kubeClient,
 
 void InitCmd::Run(const sdk::cli::CommandLine& cli) {
   // Init starts from the command line alone: what an earlier init stored must not steer it.
-  config::Config config = config::ReadPluginConfig(cli, pluginContext_.PluginConfig(), false);
+  config::Config settings = config::ReadPluginConfig(cli, pluginContext_.PluginConfig(), false);
   if (IsPublicName(pluginContext_.CloudName())) {
-    runPublic(config);
+    runPublic(settings);
   } else {
-    runPrivate(config);
+    runPrivate(settings);
   }
 }
 
-void InitCmd::runPrivate(config::Config& config) {
+void InitCmd::runPrivate(config::Config& settings) {
   const nlohmann::json* endpointValue = nullptr;
   if (tarnisConfig_ != nullptr && tarnisConfig_->is_object()) {
     auto it = tarnisConfig_->find("APIEndpoint");
@@ -155,8 +155,8 @@ void InitCmd::runPrivate(config::Config& config) {
   };
 
   std::string selector = kAdminSelector;
-  if (!config.HelmRelease.empty()) selector += ",release=" + config.HelmRelease;
-  auto services = kubeClient_->ListServices(config.Namespace, selector);
+  if (!settings.HelmRelease.empty()) selector += ",release=" + settings.HelmRelease;
+  auto services = kubeClient_->ListServices(settings.Namespace, selector);
   if (!services) return fail(listServicesFailure(services.error()));
 
   // One name per service, in listing order; a name found in two namespaces keeps the later.
@@ -170,46 +170,46 @@ void InitCmd::runPrivate(config::Config& config) {
     names.push_back(std::move(name));
   }
 
-  if (names.empty()) return fail(noServicesMessage(config));
-  if (config.HelmRelease.empty()) {
+  if (names.empty()) return fail(noServicesMessage(settings));
+  if (settings.HelmRelease.empty()) {
     if (names.size() == 1) {
-      config.HelmRelease = names.front();
+      settings.HelmRelease = names.front();
     } else if (auto err = ui_.ChoicesPrompt(T("INIT_SELECT_HELM_RELEASE"), names,
                                             {.Required = true, .HideDefault = true})
-                              .Resolve(config.HelmRelease)) {
+                              .Resolve(settings.HelmRelease)) {
       return fail(T("INIT_SELECT_HELM_RELEASE_FAILURE", {{"Error", err->message}}));
     }
   }
 
-  const releaseInfo release = releases[config.HelmRelease];
-  config.Namespace = release.ns;
-  table.Add({T("INIT_NAMESPACE"), config.Namespace});
-  table.Add({T("INIT_HELM_RELEASE"), config.HelmRelease});
-  config.APIURL = fmt::format("https://{}:{}", endpoint->host, release.port);
-  table.Add({T("INIT_OV_ENDPOINT"), config.APIURL});
+  const releaseInfo release = releases[settings.HelmRelease];
+  settings.Namespace = release.ns;
+  table.Add({T("INIT_NAMESPACE"), settings.Namespace});
+  table.Add({T("INIT_HELM_RELEASE"), settings.HelmRelease});
+  settings.APIURL = fmt::format("https://{}:{}", endpoint->host, release.port);
+  table.Add({T("INIT_OV_ENDPOINT"), settings.APIURL});
 
-  auto status = apiClientProvider_(config.APIURL, pluginContext_)->Status();
+  auto status = apiClientProvider_(settings.APIURL, pluginContext_)->Status();
   if (!status) return fail(T("API_REQUEST_FAILURE", {{"Error", status.error().message}}));
   table.Add({T("INIT_OV_API_STATUS"), status->Status});
 
-  auto ui = kubeClient_->ListServices(config.Namespace, kUISelector + config.HelmRelease);
+  auto ui = kubeClient_->ListServices(settings.Namespace, kUISelector + settings.HelmRelease);
   if (!ui) return fail(listServicesFailure(ui.error()));
   table.Add(
       {T("INIT_OV_UI_ENDPOINT"), fmt::format("https://{}:{}", endpoint->host, firstNodePort(*ui))});
 
-  auto proxy = kubeClient_->ListServices(config.Namespace, kProxySelector + config.HelmRelease);
+  auto proxy = kubeClient_->ListServices(settings.Namespace, kProxySelector + settings.HelmRelease);
   if (!proxy) return fail(listServicesFailure(proxy.error()));
   table.Add({T("INIT_OV_BOOTSTRAP_ENDPOINT"),
              fmt::format("{}:{}", endpoint->host, bootstrapNodePort(*proxy))});
 
   table.Print();
-  if (store(config)) ui_.Ok();
+  if (store(settings)) ui_.Ok();
 }
 
 // "OK" only once the address is stored: a settings file that cannot be written would
 // otherwise leave every later command without it after a reported success.
-bool InitCmd::store(const config::Config& config) {
-  if (auto err = config::StorePluginConfig(config)) {
+bool InitCmd::store(const config::Config& settings) {
+  if (auto err = config::StorePluginConfig(settings)) {
     ui_.Failed(T("CONFIG_PROBLEM", {{"Error", err->message}}));
     return false;
   }

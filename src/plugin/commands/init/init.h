@@ -17,7 +17,7 @@
 namespace orvel {
 
 // The definition of `init` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetInitCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetInitCommand(std::string_view ns, std::string_view cliName);
 
 // The table's implementation of `init`: the login check and account client on the public
 // cloud, the private platform configuration and a Kubernetes client on the private platform,
@@ -39,15 +39,15 @@ class InitCmd {
 
  private:
   // The release's admin API service found through Kubernetes.
-  void runPrivate(config::Config& config);
+  void runPrivate(config::Config& settings);
   // The instance found through the cloud account, or the address given on the command line.
-  void runPublic(config::Config& config);
+  void runPublic(config::Config& settings);
   // The address given on the command line: it must answer and let the user in.
-  void checkPublicAddress(config::Config& config);
+  void checkPublicAddress(config::Config& settings);
   // The address in a service key of one of the account's instances.
-  void findPublicAddress(config::Config& config);
+  void findPublicAddress(config::Config& settings);
   // Stores the settings, or reports why they could not be; true when stored.
-  bool store(const config::Config& config);
+  bool store(const config::Config& settings);
 
   sdk::terminal::UI& ui_;
   const kube::KubeClient* kubeClient_;

@@ -140,25 +140,25 @@ std::vector<std::string> GetResourceIDs(std::string_view apiEndpoint) {
   return SplitIDs(ids.empty() ? (test ? ORVEL_TEST_RESOURCE_IDS : ORVEL_RESOURCE_IDS) : ids);
 }
 
-void InitCmd::runPublic(config::Config& config) {
-  if (config.APIURL.empty()) {
-    findPublicAddress(config);
+void InitCmd::runPublic(config::Config& settings) {
+  if (settings.APIURL.empty()) {
+    findPublicAddress(settings);
   } else {
-    checkPublicAddress(config);
+    checkPublicAddress(settings);
   }
 }
 
-void InitCmd::checkPublicAddress(config::Config& config) {
-  if (!IsValidURL(config.APIURL)) {
+void InitCmd::checkPublicAddress(config::Config& settings) {
+  if (!IsValidURL(settings.APIURL)) {
     ui_.Failed(T("INIT_INVALID_URL"));
     return;
   }
-  auto alive = callAlive(config.APIURL, pluginContext_);
+  auto alive = callAlive(settings.APIURL, pluginContext_);
   if (!alive || !*alive) {
     ui_.Failed(T("INIT_FAIL_TO_CALL_ALIVE", {{"Error", alive ? "" : alive.error().message}}));
     return;
   }
-  auto admin = apiClientProvider_(config.APIURL, pluginContext_);
+  auto admin = apiClientProvider_(settings.APIURL, pluginContext_);
   auto refused = checkAccess(*admin);
   if (!refused) {
     ui_.Failed(T("API_REQUEST_FAILURE", {{"Error", refused.error().message}}));
@@ -168,13 +168,13 @@ void InitCmd::checkPublicAddress(config::Config& config) {
     ui_.Failed(T("INIT_FAIL_TO_ACCESS_SERVICE_INSTANCE"));
     return;
   }
-  if (!store(config)) return;
-  ui_.Say(T("API_ENDPOINT") + sdk::trace::HideUserInfo(config.APIURL));
+  if (!store(settings)) return;
+  ui_.Say(T("API_ENDPOINT") + sdk::trace::HideUserInfo(settings.APIURL));
   ui_.Ok();
 }
 
-void InitCmd::findPublicAddress(config::Config& config) {
-  const std::string& name = config.InstanceName;
+void InitCmd::findPublicAddress(config::Config& settings) {
+  const std::string& name = settings.InstanceName;
   auto instances = getServiceInstances(*rcAPIClient_, pluginContext_, name);
   if (!instances) {
     ui_.Failed(T("INIT_FAIL_TO_GET_SERVICE_INSTANCES", {{"Error", instances.error().message}}));
@@ -221,13 +221,13 @@ void InitCmd::findPublicAddress(config::Config& config) {
     key = *chosen;
   }
 
-  config.APIURL = api::GetAdminURL(*key);
-  if (config.APIURL.empty()) {
+  settings.APIURL = api::GetAdminURL(*key);
+  if (settings.APIURL.empty()) {
     ui_.Failed(T("INIT_FAIL_TO_GET_ADMIN_URL"));
     return;
   }
-  if (!store(config)) return;
-  ui_.Say(T("API_ENDPOINT") + sdk::trace::HideUserInfo(config.APIURL));
+  if (!store(settings)) return;
+  ui_.Say(T("API_ENDPOINT") + sdk::trace::HideUserInfo(settings.APIURL));
   ui_.Say(T("SERVICE_KEY") + sdk::terminal::EscapeControls(key->Name));
   ui_.Ok();
 }

@@ -10,8 +10,8 @@
 
 namespace orvel {
 
-sdk::cli::Command GetSchemaAddCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetSchemaAddCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("schema-add", ns, cliName, "SCHEMA_ADD_DESCRIPTION", "SCHEMA_ADD_USAGE");
   command.flags = SchemaDefinitionFlags();
   command.flags.push_back(SwitchFlag("i", "INTERACTIVE_DESCRIPTION"));
@@ -21,8 +21,8 @@ sdk::cli::Command GetSchemaAddCommand(std::string_view ns, std::string_view cliN
 }
 
 void SchemaAdd::Run(const sdk::cli::CommandLine& cli) {
-  SchemaSettings settings = StartSchemaCommand(cli, "schema-add", config_);
-  if (config_.Interactive && !AskSchemaSettings(ui_, settings)) return;
+  SchemaSettings settings = StartSchemaCommand(cli, "schema-add", settings_);
+  if (settings_.Interactive && !AskSchemaSettings(ui_, settings)) return;
   auto schema = PrepareSchema(ui_, cli, settings);
   if (!schema) return;
 
@@ -42,12 +42,12 @@ void SchemaAdd::Run(const sdk::cli::CommandLine& cli) {
     // The registry refused the definition: its findings come with a verification of the same
     // schema, without asking again.
     if (result.APIErr.Code == "400")
-      VerifySchema(ui_, api_, *schema, settings.Create, config_.Json);
+      VerifySchema(ui_, api_, *schema, settings.Create, settings_.Json);
     if (result.APIErr.Code == "404") ui_.Say(T("SCHEMA_ADD_NOT_FOUND", names));
     ui_.Say(T("SCHEMA_ADD_FAIL", names));
     return;
   }
-  if (config_.Json) return SayJSON(ui_, result.JSON);
+  if (settings_.Json) return SayJSON(ui_, result.JSON);
   ui_.Say(T("SCHEMA_ADD_OK", names));
   PrintSchemaVersions(ui_, added);
   ui_.Ok();

@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `schema-add` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetSchemaAddCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetSchemaAddCommand(std::string_view ns, std::string_view cliName);
 
 // Adds a schema file to the registry as a new schema or a new version of an existing one.
 class SchemaAdd : public AdminCommand {

@@ -79,9 +79,9 @@ sdk::Expected<std::string> ReadDefinition(const std::string& file) {
 }  // namespace
 
 SchemaSettings StartSchemaCommand(const sdk::cli::CommandLine& cli, std::string_view command,
-                                  const config::Config& config) {
-  SetUpTrace(cli, config, command, {"name", "file", "version", "trace", "i", "create"});
-  return {config.Name, config.Version, config.File, config.Create};
+                                  const config::Config& settings) {
+  SetUpTrace(cli, settings, command, {"name", "file", "version", "trace", "i", "create"});
+  return {settings.Name, settings.Version, settings.File, settings.Create};
 }
 
 bool AskSchemaSettings(sdk::terminal::UI& ui, SchemaSettings& settings) {

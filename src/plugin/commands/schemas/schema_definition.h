@@ -22,7 +22,7 @@ struct SchemaSettings {
 
 // Names `command` to the plug-in log, sets up tracing, and gives the settings of the flags.
 SchemaSettings StartSchemaCommand(const sdk::cli::CommandLine& cli, std::string_view command,
-                                  const config::Config& config);
+                                  const config::Config& settings);
 
 // Asks for name, version, file and whether the schema is new; an answer replaces the flag's
 // value. False after reporting an answer that could not be read.

@@ -4,7 +4,7 @@
 
 namespace orvel {
 
-std::vector<sdk::cli::Flag> SchemaDefinitionFlags() {
+std::vector<sdk::cli::FlagDefinition> SchemaDefinitionFlags() {
   return {
       SwitchFlag("create", "SCHEMA_ARG_CREATE"),
       TextFlag("name", "SCHEMA_ARG_NAME"),

@@ -8,6 +8,6 @@
 namespace orvel {
 
 // `--create`, `--name`, `--version`, `--file` and `--trace`, in this order.
-std::vector<sdk::cli::Flag> SchemaDefinitionFlags();
+std::vector<sdk::cli::FlagDefinition> SchemaDefinitionFlags();
 
 }  // namespace orvel

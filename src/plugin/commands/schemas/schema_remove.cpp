@@ -7,8 +7,8 @@
 
 namespace orvel {
 
-sdk::cli::Command GetSchemaRemoveCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetSchemaRemoveCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("schema-remove", ns, cliName, "SCHEMA_REMOVE_DESCRIPTION", "SCHEMA_REMOVE_USAGE");
   command.flags = {
       TraceFlag(),
@@ -21,9 +21,9 @@ sdk::cli::Command GetSchemaRemoveCommand(std::string_view ns, std::string_view c
 }
 
 void SchemaRemove::Run(const sdk::cli::CommandLine& cli) {
-  SetUpTrace(cli, config_, "schema-remove", {"name", "id", "trace", "force"});
+  SetUpTrace(cli, settings_, "schema-remove", {"name", "id", "trace", "force"});
   // An empty name would address the registry itself, so it counts as missing.
-  std::string name = config_.Name;
+  std::string name = settings_.Name;
   if (!cli.IsSet("name") && cli.Args().size() == 1) {
     name = cli.Args().front();
     ovlog::Infof("Single argument is treated as the schema name - using %s", name);
@@ -31,12 +31,12 @@ void SchemaRemove::Run(const sdk::cli::CommandLine& cli) {
   if (name.empty()) return ui_.FailedUsage(T("SCHEMA_MISSING_ARG_NAME"));
   ovlog::Infof("Schema name to remove : %s", name);
 
-  std::string question =
-      config_.Id.empty() ? T("SCHEMA_REMOVE_ALL_CONFIRM", {{"Name", name}})
-                         : T("SCHEMA_REMOVE_VERSION_CONFIRM", {{"ID", config_.Id}, {"Name", name}});
-  if (!ConfirmUnlessForced(ui_, config_.Force, question, T("DELETE_CANCELED"))) return;
+  std::string question = settings_.Id.empty() ? T("SCHEMA_REMOVE_ALL_CONFIRM", {{"Name", name}})
+                                              : T("SCHEMA_REMOVE_VERSION_CONFIRM",
+                                                  {{"ID", settings_.Id}, {"Name", name}});
+  if (!ConfirmUnlessForced(ui_, settings_.Force, question, T("DELETE_CANCELED"))) return;
   api::Result result;
-  api_.DeleteSchema(name, config_.Id, result);
+  api_.DeleteSchema(name, settings_.Id, result);
   if (result.Err) ovlog::Errorf("Error %s", result.Err->message);
   ShowDone(ui_, result.Err, sdk::terminal::FormatMessage("Schema %s removed", name));
 }

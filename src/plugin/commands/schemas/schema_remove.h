@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `schema-remove` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetSchemaRemoveCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetSchemaRemoveCommand(std::string_view ns, std::string_view cliName);
 
 // Removes a whole schema or one of its versions, after a confirmation unless forced.
 class SchemaRemove : public AdminCommand {

@@ -9,8 +9,8 @@
 
 namespace orvel {
 
-sdk::cli::Command GetSchemaVerifyCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetSchemaVerifyCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("schema-verify", ns, cliName, "SCHEMA_VERIFY_DESCRIPTION", "SCHEMA_VERIFY_USAGE");
   command.flags = SchemaDefinitionFlags();
   command.flags.push_back(SwitchFlag("json", "SCHEMAS_ARG_JSON"));
@@ -41,10 +41,10 @@ void VerifySchema(sdk::terminal::UI& ui, api::APIClient& api, const models::NewS
 }
 
 void SchemaVerify::Run(const sdk::cli::CommandLine& cli) {
-  SchemaSettings settings = StartSchemaCommand(cli, "schema-verify", config_);
+  SchemaSettings settings = StartSchemaCommand(cli, "schema-verify", settings_);
   auto schema = PrepareSchema(ui_, cli, settings);
   if (!schema) return;
-  VerifySchema(ui_, api_, *schema, settings.Create, config_.Json);
+  VerifySchema(ui_, api_, *schema, settings.Create, settings_.Json);
 }
 
 }  // namespace orvel

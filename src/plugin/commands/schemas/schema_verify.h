@@ -9,7 +9,7 @@
 namespace orvel {
 
 // The definition of `schema-verify` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetSchemaVerifyCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetSchemaVerifyCommand(std::string_view ns, std::string_view cliName);
 
 // Has the registry check `schema`, as a new schema when `create`, without storing it, and shows
 // its verdict: the registry's report with `json`, else that the schema is valid.

@@ -11,22 +11,22 @@ namespace {
 
 // Asks the registry for `name` (all schemas when empty) into `result`. True when the answer
 // is for the caller to print; otherwise the failure or, with --json, the body is shown.
-bool Fetch(sdk::terminal::UI& ui, api::APIClient& api, const config::Config& config,
+bool Fetch(sdk::terminal::UI& ui, api::APIClient& api, const config::Config& settings,
            const std::string& name, api::Result& result) {
-  api.ListSchemas(name, config.Version, result);
+  api.ListSchemas(name, settings.Version, result);
   if (result.Err) {
     FailedSchemaRequest(ui, *result.Err);
     if (result.APIErr.Code == "404") ui.Say(T("SCHEMAS_NONE_AVAILABLE"));
     return false;
   }
-  if (config.Json) SayJSON(ui, result.JSON);
-  return !config.Json;
+  if (settings.Json) SayJSON(ui, result.JSON);
+  return !settings.Json;
 }
 
 }  // namespace
 
-sdk::cli::Command GetSchemasCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetSchemasCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("schemas", ns, cliName, "SCHEMAS_DESCRIPTION", "SCHEMAS_USAGE");
   command.flags = {
       TextFlag("name", "SCHEMA_ARG_NAME"),
@@ -39,9 +39,9 @@ sdk::cli::Command GetSchemasCommand(std::string_view ns, std::string_view cliNam
 }
 
 void Schemas::Run(const sdk::cli::CommandLine& cli) {
-  SetUpTrace(cli, config_, "schemas", {"name", "version", "json", "trace"});
-  ovlog::Infof("JSON output requested : %s", config::FieldText(config_, "json"));
-  std::string name = config_.Name;
+  SetUpTrace(cli, settings_, "schemas", {"name", "version", "json", "trace"});
+  ovlog::Infof("JSON output requested : %s", config::FieldText(settings_, "json"));
+  std::string name = settings_.Name;
   if (name.empty() && cli.Args().size() == 1) {
     name = cli.Args().front();
     ovlog::Infof("Single arg provided, treating it as schema name with implicit --name : %s", name);
@@ -50,17 +50,17 @@ void Schemas::Run(const sdk::cli::CommandLine& cli) {
   if (name.empty()) {
     std::vector<models::SchemaListItem> schemas;
     result.Value = sdk::rest::Into(schemas).decode;
-    if (!Fetch(ui_, api_, config_, "", result)) return;
+    if (!Fetch(ui_, api_, settings_, "", result)) return;
     PrintSchemaList(ui_, schemas);
-  } else if (config_.Version.empty()) {
+  } else if (settings_.Version.empty()) {
     models::SchemaInfo schema;
     result.Value = sdk::rest::Into(schema).decode;
-    if (!Fetch(ui_, api_, config_, name, result)) return;
+    if (!Fetch(ui_, api_, settings_, name, result)) return;
     PrintSchemaVersions(ui_, schema);
   } else {
     std::string definition;
     result.Value = api::Text{&definition};
-    if (Fetch(ui_, api_, config_, name, result)) ui_.Say(definition);
+    if (Fetch(ui_, api_, settings_, name, result)) ui_.Say(definition);
     return;  // a definition is printed alone, without "OK"
   }
   ui_.Ok();

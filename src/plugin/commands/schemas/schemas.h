@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `schemas` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetSchemasCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetSchemasCommand(std::string_view ns, std::string_view cliName);
 
 // Lists the schemas of the registry, the versions of one schema, or one version's definition.
 class Schemas : public AdminCommand {

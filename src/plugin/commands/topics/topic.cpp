@@ -106,8 +106,9 @@ void printTopic(sdk::terminal::UI& ui, const models::TopicDetail& detail,
 
 }  // namespace
 
-sdk::cli::Command GetTopicCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command = NewCommand("topic", ns, cliName, "TOPIC_DESCRIPTION", "TOPIC_USAGE");
+sdk::cli::CommandDefinition GetTopicCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
+      NewCommand("topic", ns, cliName, "TOPIC_DESCRIPTION", "TOPIC_USAGE");
   command.flags = {
       TextFlag("name, n", "TOPIC_NAME"),
       SwitchFlag("json", "TOPIC_ARG_JSON"),
@@ -116,11 +117,11 @@ sdk::cli::Command GetTopicCommand(std::string_view ns, std::string_view cliName)
 }
 
 void Topic::Run(const sdk::cli::CommandLine& cli) {
-  auto name = RequireSubject(ui_, cli, config_.Name, T("TOPIC_ARG_NAME_REQUIRED"));
+  auto name = RequireSubject(ui_, cli, settings_.Name, T("TOPIC_ARG_NAME_REQUIRED"));
   if (!name) return;
   PartitionTable partitions(ui_);
   auto take = [&partitions](models::PartitionSummary&& p) { partitions.Add(p); };
-  ShowFetched(ui_, api_.GetTopic(*name, config_.Json, take), config_.Json,
+  ShowFetched(ui_, api_.GetTopic(*name, settings_.Json, take), settings_.Json,
               [&](const models::TopicDetail& detail) { printTopic(ui_, detail, partitions); });
 }
 

@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `topic` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetTopicCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetTopicCommand(std::string_view ns, std::string_view cliName);
 
 // Prints a topic's summary, its partitions with their replicas, and its configuration
 // overrides.

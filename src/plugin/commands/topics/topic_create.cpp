@@ -9,10 +9,10 @@
 
 namespace orvel {
 
-sdk::cli::Command GetTopicCreateCommand(std::string_view ns, std::string_view cliName) {
+sdk::cli::CommandDefinition GetTopicCreateCommand(std::string_view ns, std::string_view cliName) {
   // The public cloud chooses the replication factor itself.
   const bool isPublic = IsPublicName(cliName);
-  sdk::cli::Command command =
+  sdk::cli::CommandDefinition command =
       NewCommand("topic-create", ns, cliName, "TOPIC-CREATE_DESCRIPTION",
                  isPublic ? "TOPIC-CREATE_USAGE_PUBLIC" : "TOPIC-CREATE_USAGE");
   command.flags = {
@@ -31,15 +31,15 @@ sdk::cli::Command GetTopicCreateCommand(std::string_view ns, std::string_view cl
 }
 
 void TopicCreate::Run(const sdk::cli::CommandLine& cli) {
-  auto name = RequireSubject(ui_, cli, config_.Name, T("TOPIC_ARG_NAME_REQUIRED"));
+  auto name = RequireSubject(ui_, cli, settings_.Name, T("TOPIC_ARG_NAME_REQUIRED"));
   if (!name) return;
   // Left out, the count is the admin API's choice (and 0 leaves it out of the request).
-  if (cli.IsSet("partitions") && (config_.Partitions < 1 || config_.Partitions > kMaxInt32)) {
+  if (cli.IsSet("partitions") && (settings_.Partitions < 1 || settings_.Partitions > kMaxInt32)) {
     return ui_.FailedUsage(T("TOPIC_INVALID_PARTITIONS"));
   }
-  auto configs = ParseTopicConfigs(ui_, context_, "topic-create", config_.Config, false);
+  auto configs = ParseTopicConfigs(ui_, context_, "topic-create", settings_.Config, false);
   if (!configs) return;
-  ShowDone(ui_, api_.CreateTopic(*name, config_.Partitions, config_.ReplFactor, *configs),
+  ShowDone(ui_, api_.CreateTopic(*name, settings_.Partitions, settings_.ReplFactor, *configs),
            TopicDone("TOPIC-CREATE_SUCCESS", *name));
 }
 

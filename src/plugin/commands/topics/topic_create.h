@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `topic-create` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetTopicCreateCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetTopicCreateCommand(std::string_view ns, std::string_view cliName);
 
 // Creates a topic with the given partitions, replication factor and configuration.
 class TopicCreate : public AdminCommand {

@@ -5,8 +5,8 @@
 
 namespace orvel {
 
-sdk::cli::Command GetTopicDeleteCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetTopicDeleteCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("topic-delete", ns, cliName, "TOPIC-DELETE_DESCRIPTION", "TOPIC-DELETE_USAGE");
   command.flags = {
       TextFlag("name, n", "TOPIC_NAME"),
@@ -16,9 +16,9 @@ sdk::cli::Command GetTopicDeleteCommand(std::string_view ns, std::string_view cl
 }
 
 void TopicDelete::Run(const sdk::cli::CommandLine& cli) {
-  auto name = RequireSubject(ui_, cli, config_.Name, T("TOPIC_ARG_NAME_REQUIRED"));
+  auto name = RequireSubject(ui_, cli, settings_.Name, T("TOPIC_ARG_NAME_REQUIRED"));
   if (!name) return;
-  if (!ConfirmUnlessForced(ui_, config_.Force,
+  if (!ConfirmUnlessForced(ui_, settings_.Force,
                            sdk::terminal::FormatMessage(T("TOPIC-DELETE_CONFIRM"), *name),
                            T("TOPIC-DELETE_CANCELED"))) {
     return;

@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `topic-delete` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetTopicDeleteCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetTopicDeleteCommand(std::string_view ns, std::string_view cliName);
 
 // Deletes a topic, after confirmation.
 class TopicDelete : public AdminCommand {

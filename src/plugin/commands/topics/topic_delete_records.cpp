@@ -7,8 +7,9 @@
 
 namespace orvel {
 
-sdk::cli::Command GetTopicDeleteRecordsCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetTopicDeleteRecordsCommand(std::string_view ns,
+                                                         std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("topic-delete-records", ns, cliName, "TOPIC-DELETE-RECORDS_DESCRIPTION",
                  "TOPIC-DELETE-RECORDS_USAGE");
   command.flags = {
@@ -41,14 +42,14 @@ sdk::Expected<std::map<std::int64_t, std::int64_t>> parsePartitionOffsets(
 }
 
 void TopicDeleteRecords::Run(const sdk::cli::CommandLine& cli) {
-  auto name = RequireSubject(ui_, cli, config_.Name, T("TOPIC_ARG_NAME_REQUIRED"));
+  auto name = RequireSubject(ui_, cli, settings_.Name, T("TOPIC_ARG_NAME_REQUIRED"));
   if (!name) return;
-  auto offsets = parsePartitionOffsets(config_.PartitionOffset);
+  auto offsets = parsePartitionOffsets(settings_.PartitionOffset);
   if (!offsets) {
     return ui_.FailedUsage(T("TOPIC-DELETE-RECORDS_PARSING_PARTITION_OFFSETS_FAILED",
                              {{"Error", offsets.error().message}}));
   }
-  if (!ConfirmUnlessForced(ui_, config_.Force,
+  if (!ConfirmUnlessForced(ui_, settings_.Force,
                            sdk::terminal::FormatMessage(T("TOPIC-DELETE-RECORDS_CONFIRM"), *name),
                            T("TOPIC-DELETE-RECORDS_CANCELED"))) {
     return;

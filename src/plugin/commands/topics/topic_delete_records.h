@@ -13,7 +13,8 @@
 namespace orvel {
 
 // The definition of `topic-delete-records` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetTopicDeleteRecordsCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetTopicDeleteRecordsCommand(std::string_view ns,
+                                                         std::string_view cliName);
 
 // Deletes the records of chosen partitions below given offsets, after confirmation.
 class TopicDeleteRecords : public AdminCommand {

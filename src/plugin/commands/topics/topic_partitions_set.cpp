@@ -8,10 +8,11 @@
 
 namespace orvel {
 
-sdk::cli::Command GetTopicPartitionSetCommand(std::string_view ns, std::string_view cliName) {
+sdk::cli::CommandDefinition GetTopicPartitionSetCommand(std::string_view ns,
+                                                        std::string_view cliName) {
   // The public cloud places replicas itself.
   const bool isPublic = IsPublicName(cliName);
-  sdk::cli::Command command =
+  sdk::cli::CommandDefinition command =
       NewCommand("topic-partitions-set", ns, cliName, "TOPIC-PARTITION-SET_DESCRIPTION",
                  isPublic ? "TOPIC-PARTITION-SET_USAGE_PUBLIC" : "TOPIC-PARTITION-SET_USAGE");
   command.flags = {
@@ -48,19 +49,19 @@ sdk::Expected<std::map<std::int64_t, std::vector<std::int64_t>>> parseReplicaAss
 }
 
 void TopicPartitionSet::Run(const sdk::cli::CommandLine& cli) {
-  auto name = RequireSubject(ui_, cli, config_.Name, T("TOPIC_ARG_NAME_REQUIRED"));
+  auto name = RequireSubject(ui_, cli, settings_.Name, T("TOPIC_ARG_NAME_REQUIRED"));
   if (!name) return;
-  if (config_.Partitions < 1 || config_.Partitions > kMaxInt32) {
+  if (settings_.Partitions < 1 || settings_.Partitions > kMaxInt32) {
     return ui_.FailedUsage(T("TOPIC-PARTITION-SET_ARG_PARTITIONS_REQUIRED"));
   }
   // Without assignments the admin API places the new partitions' replicas itself.
   std::optional<std::map<std::int64_t, std::vector<std::int64_t>>> assignments;
-  if (!config_.ReplAssign.empty()) {
-    auto parsed = parseReplicaAssignments(config_.ReplAssign);
+  if (!settings_.ReplAssign.empty()) {
+    auto parsed = parseReplicaAssignments(settings_.ReplAssign);
     if (!parsed) return ui_.FailedUsage(parsed.error().message);
     assignments = std::move(*parsed);
   }
-  ShowDone(ui_, api_.SetTopicPartitions(*name, config_.Partitions, assignments),
+  ShowDone(ui_, api_.SetTopicPartitions(*name, settings_.Partitions, assignments),
            TopicDone("TOPIC-PARTITION-SET_SUCCESS", *name));
 }
 

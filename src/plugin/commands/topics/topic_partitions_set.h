@@ -13,7 +13,8 @@
 namespace orvel {
 
 // The definition of `topic-partitions-set` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetTopicPartitionSetCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetTopicPartitionSetCommand(std::string_view ns,
+                                                        std::string_view cliName);
 
 // Raises the partition count of a topic, optionally placing the new partitions' replicas.
 class TopicPartitionSet : public AdminCommand {

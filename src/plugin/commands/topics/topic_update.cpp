@@ -7,8 +7,8 @@
 
 namespace orvel {
 
-sdk::cli::Command GetTopicUpdateCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetTopicUpdateCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("topic-update", ns, cliName, "TOPIC-UPDATE_DESCRIPTION", "TOPIC-UPDATE_USAGE");
   command.flags = {
       TextFlag("name, n", "TOPIC_NAME"),
@@ -20,12 +20,13 @@ sdk::cli::Command GetTopicUpdateCommand(std::string_view ns, std::string_view cl
 }
 
 void TopicUpdate::Run(const sdk::cli::CommandLine& cli) {
-  auto name = RequireSubject(ui_, cli, config_.Name, T("TOPIC_ARG_NAME_REQUIRED"));
+  auto name = RequireSubject(ui_, cli, settings_.Name, T("TOPIC_ARG_NAME_REQUIRED"));
   if (!name) return;
-  if (config_.Config.empty()) return ui_.FailedUsage(T("TOPIC-UPDATE_ARG_CONFIG_REQUIRED"));
-  auto configs = ParseTopicConfigs(ui_, context_, "topic-update", config_.Config, config_.Default);
+  if (settings_.Config.empty()) return ui_.FailedUsage(T("TOPIC-UPDATE_ARG_CONFIG_REQUIRED"));
+  auto configs =
+      ParseTopicConfigs(ui_, context_, "topic-update", settings_.Config, settings_.Default);
   if (!configs) return;
-  ShowDone(ui_, api_.UpdateTopic(*name, *configs, config_.Default),
+  ShowDone(ui_, api_.UpdateTopic(*name, *configs, settings_.Default),
            TopicDone("TOPIC-UPDATE_SUCCESS", *name));
 }
 

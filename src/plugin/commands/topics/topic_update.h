@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `topic-update` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetTopicUpdateCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetTopicUpdateCommand(std::string_view ns, std::string_view cliName);
 
 // Sets or resets (--default) configuration entries of a topic.
 class TopicUpdate : public AdminCommand {

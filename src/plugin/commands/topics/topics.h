@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `topics` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetTopicsCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetTopicsCommand(std::string_view ns, std::string_view cliName);
 
 // Prints the topic names page by page, asking before each further page.
 class Topics : public AdminCommand {

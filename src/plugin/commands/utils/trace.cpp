@@ -5,14 +5,14 @@
 
 namespace orvel {
 
-void SetUpTrace(const sdk::cli::CommandLine& cli, const config::Config& config,
+void SetUpTrace(const sdk::cli::CommandLine& cli, const config::Config& settings,
                 std::string_view module, const std::vector<std::string>& flags) {
   std::vector<ovlog::TraceFlag> shown;
   for (const std::string& flag : flags) {
-    shown.push_back({flag, config::FieldText(config, flag), cli.IsSet(flag)});
+    shown.push_back({flag, config::FieldText(settings, flag), cli.IsSet(flag)});
   }
   ovlog::SetModule(module);
-  ovlog::ConfigureTrace(cli.command().name, config.Trace, shown, api::CurrentTrace());
+  ovlog::ConfigureTrace(cli.command().name, settings.Trace, shown, api::CurrentTrace());
 }
 
 }  // namespace orvel

@@ -13,7 +13,7 @@ namespace orvel {
 // Starts the plug-in log for this run: the level of `--trace`, `module` as the tag of its
 // lines, and the "Trace start" line showing the options named in `flags` (long names) with
 // the values the command runs with.
-void SetUpTrace(const sdk::cli::CommandLine& cli, const config::Config& config,
+void SetUpTrace(const sdk::cli::CommandLine& cli, const config::Config& settings,
                 std::string_view module, const std::vector<std::string>& flags);
 
 }  // namespace orvel

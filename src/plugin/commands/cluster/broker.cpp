@@ -1,13 +1,13 @@
-#include "plugin/commands/config/broker.h"
+#include "plugin/commands/cluster/broker.h"
 
-#include "plugin/commands/config/config_shared.h"
+#include "plugin/commands/cluster/cluster_steps.h"
 #include "plugin/commands/definition.h"
 #include "plugin/commands/skeleton.h"
 
 namespace orvel {
 
-sdk::cli::Command GetBrokerCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetBrokerCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("broker", ns, cliName, "BROKER_DESCRIPTION", "BROKER_USAGE");
   command.flags = {
       IntFlag("broker, b", "BROKER_ARG_BROKER"),
@@ -17,9 +17,9 @@ sdk::cli::Command GetBrokerCommand(std::string_view ns, std::string_view cliName
 }
 
 void Broker::Run(const sdk::cli::CommandLine& cli) {
-  auto id = RequireBrokerId(ui_, cli, config_);
+  auto id = RequireBrokerId(ui_, cli, settings_);
   if (!id) return;
-  ShowFetched(ui_, api_.GetBroker(*id, config_.Json), config_.Json,
+  ShowFetched(ui_, api_.GetBroker(*id, settings_.Json), settings_.Json,
               [this](const models::BrokerDetail& broker) {
                 ui_.Say(T("BROKER_HEADER"));
                 auto summary = ui_.Table({T("BROKER_ID_HEADER"), T("BROKER_HOST_HEADER"),

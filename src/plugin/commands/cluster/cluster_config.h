@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `cluster-config` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetClusterConfigCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetClusterConfigCommand(std::string_view ns, std::string_view cliName);
 
 // Without --config prints the cluster-wide broker defaults; with it changes or resets them,
 // or, after a question, the static configuration of every broker (which restarts them).

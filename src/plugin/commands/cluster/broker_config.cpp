@@ -1,16 +1,16 @@
-#include "plugin/commands/config/broker_config.h"
+#include "plugin/commands/cluster/broker_config.h"
 
-#include "plugin/commands/config/config_shared.h"
+#include "plugin/commands/cluster/cluster_steps.h"
 #include "plugin/commands/definition.h"
 #include "plugin/commands/skeleton.h"
 #include "plugin/mode.h"
 
 namespace orvel {
 
-sdk::cli::Command GetBrokerConfigCommand(std::string_view ns, std::string_view cliName) {
+sdk::cli::CommandDefinition GetBrokerConfigCommand(std::string_view ns, std::string_view cliName) {
   // The public cloud only shows a broker's configuration; changing it is private only.
   const bool isPublic = IsPublicName(cliName);
-  sdk::cli::Command command =
+  sdk::cli::CommandDefinition command =
       NewCommand("broker-config", ns, cliName,
                  isPublic ? "BROKER-CONFIG_DESCRIPTION_PUBLIC" : "BROKER-CONFIG_DESCRIPTION",
                  isPublic ? "BROKER-CONFIG_USAGE_PUBLIC" : "BROKER-CONFIG_USAGE");
@@ -28,18 +28,18 @@ sdk::cli::Command GetBrokerConfigCommand(std::string_view ns, std::string_view c
 }
 
 void BrokerConfig::Run(const sdk::cli::CommandLine& cli) {
-  auto id = RequireBrokerId(ui_, cli, config_);
+  auto id = RequireBrokerId(ui_, cli, settings_);
   if (!id) return;
-  if (config_.Config.empty()) {
+  if (settings_.Config.empty()) {
     // Always the verbose form: the short table needs each entry's default flag too.
-    return ShowFetched(ui_, api_.GetBrokerConfig(*id, config_.Filter, true, config_.Json),
-                       config_.Json, [this](const models::BrokerConfigs& configs) {
-                         PrintConfigTable(ui_, configs, config_.Verbose, true);
+    return ShowFetched(ui_, api_.GetBrokerConfig(*id, settings_.Filter, true, settings_.Json),
+                       settings_.Json, [this](const models::BrokerConfigs& configs) {
+                         PrintConfigTable(ui_, configs, settings_.Verbose, true);
                        });
   }
-  auto configs = ParseConfigOptions(ui_, config_);
+  auto configs = ParseConfigOptions(ui_, settings_);
   if (!configs) return;
-  ShowDone(ui_, api_.UpdateBrokerConfig(*id, *configs, config_.Default),
+  ShowDone(ui_, api_.UpdateBrokerConfig(*id, *configs, settings_.Default),
            T("BROKER_CONFIG-SET_SUCCESS"));
 }
 

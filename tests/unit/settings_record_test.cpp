@@ -34,7 +34,7 @@ class ReadPluginConfigTest : public ::testing::Test {
 
   TempDir tmp_;
   sdk::plugin::PluginConfig store_;
-  sdk::cli::Command command_;
+  sdk::cli::CommandDefinition command_;
 };
 
 TEST_F(ReadPluginConfigTest, DefaultsWithoutFlagsOrStore) {

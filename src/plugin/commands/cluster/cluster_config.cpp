@@ -1,14 +1,14 @@
-#include "plugin/commands/config/cluster_config.h"
+#include "plugin/commands/cluster/cluster_config.h"
 
-#include "plugin/commands/config/config_shared.h"
+#include "plugin/commands/cluster/cluster_steps.h"
 #include "plugin/commands/definition.h"
 #include "plugin/commands/skeleton.h"
 
 namespace orvel {
 
-sdk::cli::Command GetClusterConfigCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command = NewCommand("cluster-config", ns, cliName,
-                                         "CLUSTER-CONFIG_DESCRIPTION", "CLUSTER-CONFIG_USAGE");
+sdk::cli::CommandDefinition GetClusterConfigCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command = NewCommand(
+      "cluster-config", ns, cliName, "CLUSTER-CONFIG_DESCRIPTION", "CLUSTER-CONFIG_USAGE");
   command.flags = {
       TextListFlag("config, c", "CLUSTER-CONFIG_ARG_CONFIG"),
       SwitchFlag("default, d", "CLUSTER-CONFIG_ARG_CONFIG_DEFAULT"),
@@ -20,8 +20,8 @@ sdk::cli::Command GetClusterConfigCommand(std::string_view ns, std::string_view 
 }
 
 void ClusterConfig::Run(const sdk::cli::CommandLine&) {
-  if (config_.Config.empty()) {
-    return ShowFetched(ui_, api_.GetClusterConfig(config_.Json), config_.Json,
+  if (settings_.Config.empty()) {
+    return ShowFetched(ui_, api_.GetClusterConfig(settings_.Json), settings_.Json,
                        [this](const models::ClusterConfigs& cluster) {
                          if (cluster.Configs.empty()) {
                            return ui_.Say(T("CLUSTER-CONFIG_NO_OVERRIDES"));
@@ -30,10 +30,10 @@ void ClusterConfig::Run(const sdk::cli::CommandLine&) {
                          PrintConfigTable(ui_, cluster.Configs);
                        });
   }
-  auto configs = ParseConfigOptions(ui_, config_);
+  auto configs = ParseConfigOptions(ui_, settings_);
   if (!configs) return;
-  if (!config_.StaticConfigAllBrokers) {
-    return ShowDone(ui_, api_.UpdateClusterConfig(*configs, config_.Default),
+  if (!settings_.StaticConfigAllBrokers) {
+    return ShowDone(ui_, api_.UpdateClusterConfig(*configs, settings_.Default),
                     T("CLUSTER-CONFIG_SET_SUCCESS"));
   }
   // Every broker restarts to take the static configuration: always asked, nothing skips it.
@@ -42,7 +42,7 @@ void ClusterConfig::Run(const sdk::cli::CommandLine&) {
                            T("CLUSTER-CONFIG_STATIC_CONFIG_ALL_BROKERS_CANCELED"))) {
     return;
   }
-  ShowDone(ui_, api_.UpdateStaticClusterConfig(*configs, config_.Default),
+  ShowDone(ui_, api_.UpdateStaticClusterConfig(*configs, settings_.Default),
            T("CLUSTER-CONFIG_SET_SUCCESS"));
 }
 

@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `entity-config` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetEntityConfigCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetEntityConfigCommand(std::string_view ns, std::string_view cliName);
 
 // Without --config prints the quotas of a user, a client or both; with it changes or resets
 // them.

@@ -1,4 +1,4 @@
-#include "plugin/commands/config/config_shared.h"
+#include "plugin/commands/cluster/cluster_steps.h"
 
 #include "plugin/commands/config_options.h"
 #include "plugin/commands/option_text.h"
@@ -7,16 +7,16 @@
 namespace orvel {
 
 std::optional<std::int64_t> RequireBrokerId(sdk::terminal::UI& ui, const sdk::cli::CommandLine& cli,
-                                            const config::Config& config) {
-  std::int64_t id = getBrokerId(cli, config);
+                                            const config::Config& settings) {
+  std::int64_t id = getBrokerId(cli, settings);
   if (id >= 0 && id <= kMaxInt32) return id;
   ui.FailedUsage(T("BROKER-CONFIG_ARG_BROKER_REQUIRED"));
   return std::nullopt;
 }
 
 std::optional<api::ConfigMap> ParseConfigOptions(sdk::terminal::UI& ui,
-                                                 const config::Config& config) {
-  auto configs = parseConfigs(config.Config, config.Default);
+                                                 const config::Config& settings) {
+  auto configs = parseConfigs(settings.Config, settings.Default);
   if (configs) return *configs;
   ui.FailedUsage(T("CLUSTER-CONFIG_PARSING_CONFIGS_FAILED", {{"Error", configs.error().message}}));
   return std::nullopt;

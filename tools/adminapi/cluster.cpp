@@ -217,7 +217,7 @@ void EntityChange(State& s, const httplib::Request& req) {
 
 }  // namespace
 
-void AddConfigRoutes(Routes& routes) {
+void AddClusterRoutes(Routes& routes) {
   routes.Get("/admin/cluster", [](State& s, const auto&, auto& res) {
     res.set_content(ClusterJSON(s).dump(), "application/json");
   });

@@ -1,11 +1,11 @@
-#include "plugin/commands/table.h"
+#include "plugin/commands/command_table.h"
 
 #include "plugin/commands/certificates/certificates.h"
-#include "plugin/commands/config/broker.h"
-#include "plugin/commands/config/broker_config.h"
-#include "plugin/commands/config/cluster.h"
-#include "plugin/commands/config/cluster_config.h"
-#include "plugin/commands/config/entity_config.h"
+#include "plugin/commands/cluster/broker.h"
+#include "plugin/commands/cluster/broker_config.h"
+#include "plugin/commands/cluster/cluster.h"
+#include "plugin/commands/cluster/cluster_config.h"
+#include "plugin/commands/cluster/entity_config.h"
 #include "plugin/commands/connectors/connector_config_vesk.h"
 #include "plugin/commands/geo/geo_cluster.h"
 #include "plugin/commands/geo/geo_cluster_add.h"
@@ -83,8 +83,8 @@ std::span<const CommandRow> CommandTable() {
   return table;
 }
 
-std::vector<sdk::cli::Command> GetCLICommands(std::string_view cliName) {
-  std::vector<sdk::cli::Command> commands;
+std::vector<sdk::cli::CommandDefinition> GetCLICommands(std::string_view cliName) {
+  std::vector<sdk::cli::CommandDefinition> commands;
   for (const CommandRow& row : CommandTable()) commands.push_back(row.define(kNamespace, cliName));
   return commands;
 }

@@ -1,4 +1,4 @@
-#include "plugin/commands/config/entity_config.h"
+#include "plugin/commands/cluster/entity_config.h"
 
 #include "plugin/commands/config_options.h"
 #include "plugin/commands/definition.h"
@@ -9,11 +9,12 @@ namespace {
 
 // The user and/or client that --user, --user-default, --client and --client-default name,
 // the user first; on a conflict or with none it prints why and gives nothing.
-std::optional<models::EntityPath> entityPath(sdk::terminal::UI& ui, const config::Config& config) {
-  const std::string& user = config.UserPrincipal;
-  const std::string& client = config.ClientId;
+std::optional<models::EntityPath> entityPath(sdk::terminal::UI& ui,
+                                             const config::Config& settings) {
+  const std::string& user = settings.UserPrincipal;
+  const std::string& client = settings.ClientId;
   models::EntityPath path;
-  if (!user.empty() && config.UserDefault) {
+  if (!user.empty() && settings.UserDefault) {
     ui.FailedUsage(T("ENTITY-CONFIG_USER_PRINCIPAL_AND_DEFAULT_ERROR"));
     return std::nullopt;
   }
@@ -21,12 +22,12 @@ std::optional<models::EntityPath> entityPath(sdk::terminal::UI& ui, const config
     ui.FailedUsage(T("ENTITY-CONFIG_USER_PRINCIPAL_MISSING_PREFIX"));
     return std::nullopt;
   }
-  if (!user.empty() || config.UserDefault) path.push_back({"users", user});
-  if (!client.empty() && config.ClientDefault) {
+  if (!user.empty() || settings.UserDefault) path.push_back({"users", user});
+  if (!client.empty() && settings.ClientDefault) {
     ui.FailedUsage(T("ENTITY-CONFIG_CLIENT_ID_AND_DEFAULT_ERROR"));
     return std::nullopt;
   }
-  if (!client.empty() || config.ClientDefault) path.push_back({"clients", client});
+  if (!client.empty() || settings.ClientDefault) path.push_back({"clients", client});
   if (path.empty()) {
     ui.FailedUsage(T("ENTITY-CONFIG_ENTITY_NAME_REQUIRED"));
     return std::nullopt;
@@ -36,8 +37,8 @@ std::optional<models::EntityPath> entityPath(sdk::terminal::UI& ui, const config
 
 }  // namespace
 
-sdk::cli::Command GetEntityConfigCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetEntityConfigCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("entity-config", ns, cliName, "ENTITY-CONFIG_DESCRIPTION", "ENTITY-CONFIG_USAGE");
   command.flags = {
       TextFlag("user", "ENTITY-CONFIG_ARG_USER_PRINCIPAL"),
@@ -54,23 +55,23 @@ sdk::cli::Command GetEntityConfigCommand(std::string_view ns, std::string_view c
 }
 
 void EntityConfig::Run(const sdk::cli::CommandLine&) {
-  auto path = entityPath(ui_, config_);
+  auto path = entityPath(ui_, settings_);
   if (!path) return;
-  if (config_.Config.empty()) {
+  if (settings_.Config.empty()) {
     return ShowFetched(
-        ui_, api_.GetEntityConfig(*path, config_.Json), config_.Json,
+        ui_, api_.GetEntityConfig(*path, settings_.Json), settings_.Json,
         [this](const models::EntityConfigs& configs) {
           auto table = ui_.Table({T("ENTITY-CONFIG_NAME_HEADER"), T("ENTITY-CONFIG_VALUE_HEADER")});
           for (const auto& c : configs) table.Add({c.Name, c.Value});
           table.Print();
         });
   }
-  auto configs = parseAndValidateConfigs("entity-config", config_.Config, kEntityKeys,
-                                         config_.Default, hostCLIName(context_));
+  auto configs = parseAndValidateConfigs("entity-config", settings_.Config, kEntityKeys,
+                                         settings_.Default, hostCLIName(context_));
   if (!configs) {
     return ui_.FailedUsage(T("PARSING_CONFIGS_FAILED", {{"Error", configs.error().message}}));
   }
-  ShowDone(ui_, api_.UpdateEntityConfig(*path, *configs, config_.Default),
+  ShowDone(ui_, api_.UpdateEntityConfig(*path, *configs, settings_.Default),
            T("ENTITY-CONFIG_SET_SUCCESS"));
 }
 

@@ -13,7 +13,7 @@ namespace orvel {
 
 struct CommandRow {
   // The definition (texts, flags, availability) for the namespace and the CLI name.
-  sdk::cli::Command (*define)(std::string_view ns, std::string_view cliName);
+  sdk::cli::CommandDefinition (*define)(std::string_view ns, std::string_view cliName);
   Implementation run;
 };
 
@@ -22,6 +22,6 @@ std::span<const CommandRow> CommandTable();
 
 // All 38 command definitions for the mode of `cliName`, in table order; the caller leaves out
 // those not offered in that mode.
-std::vector<sdk::cli::Command> GetCLICommands(std::string_view cliName);
+std::vector<sdk::cli::CommandDefinition> GetCLICommands(std::string_view cliName);
 
 }  // namespace orvel

@@ -1,13 +1,13 @@
-#include "plugin/commands/config/cluster.h"
+#include "plugin/commands/cluster/cluster.h"
 
-#include "plugin/commands/config/config_shared.h"
+#include "plugin/commands/cluster/cluster_steps.h"
 #include "plugin/commands/definition.h"
 #include "plugin/commands/skeleton.h"
 
 namespace orvel {
 
-sdk::cli::Command GetClusterCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::Command command =
+sdk::cli::CommandDefinition GetClusterCommand(std::string_view ns, std::string_view cliName) {
+  sdk::cli::CommandDefinition command =
       NewCommand("cluster", ns, cliName, "CLUSTER_DESCRIPTION", "CLUSTER_USAGE");
   command.flags = {SwitchFlag("json", "CLUSTER_ARG_JSON")};
   return command;
@@ -15,9 +15,9 @@ sdk::cli::Command GetClusterCommand(std::string_view ns, std::string_view cliNam
 
 void Cluster::Run(const sdk::cli::CommandLine& cli) {
   if (!AcceptsNoArguments(ui_, cli)) return;
-  auto fetched = api_.GetCluster(config_.Json);
+  auto fetched = api_.GetCluster(settings_.Json);
   if (!fetched) return FailedRequest(ui_, fetched.error());
-  if (config_.Json) return SayJSON(ui_, fetched->JSON);
+  if (settings_.Json) return SayJSON(ui_, fetched->JSON);
   const models::ClusterDetail& cluster = fetched->Record;
 
   ui_.Say(T("CLUSTER_HEADER"));

@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `broker` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetBrokerCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetBrokerCommand(std::string_view ns, std::string_view cliName);
 
 // Prints one broker's address, rack and configuration.
 class Broker : public AdminCommand {

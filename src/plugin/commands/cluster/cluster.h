@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `cluster` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetClusterCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetClusterCommand(std::string_view ns, std::string_view cliName);
 
 // Prints the cluster ID and controller, the brokers and the cluster-wide broker defaults.
 class Cluster : public AdminCommand {

@@ -1,5 +1,6 @@
-// The configuration commands as the host runs them: the real executable against the admin API
-// stand-in, the static-change question answered on standard input, and changes read back.
+// The cluster, broker and quota configuration commands as the host runs them: the real
+// executable against the admin API stand-in, the static-change question answered on standard
+// input, and changes read back.
 // What each command prints for every case is tested in-process (tests/unit/commands).
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 using nlohmann::json;
 
-class ConfigTest : public testing::Test {
+class ClusterTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(server_.Start(), std::nullopt);
@@ -26,7 +27,7 @@ class ConfigTest : public testing::Test {
   adminapi::Server server_{adminapi::Options{}};
 };
 
-TEST_F(ConfigTest, StaticChangeAskedOnStandardInput) {
+TEST_F(ClusterTest, StaticChangeAskedOnStandardInput) {
   const std::vector<std::string> change = {"cluster-config", "--static-config-all-brokers",
                                            "--config", "num.partitions=6"};
   auto canceled = RunOrvel(home_, change, "\n");
@@ -47,7 +48,7 @@ TEST_F(ConfigTest, StaticChangeAskedOnStandardInput) {
       << shown.out;
 }
 
-TEST_F(ConfigTest, BrokerChangeIsReadBackAndUnknownKeysAreRefused) {
+TEST_F(ClusterTest, BrokerChangeIsReadBackAndUnknownKeysAreRefused) {
   EXPECT_EQ(RunOrvel(home_, {"broker-config", "1", "-c", "num.io.threads=16"}).out,
             "Broker configuration updated.\nOK\n");
   auto shown = RunOrvel(home_, {"broker-config", "1", "-f", "num.*"});
@@ -66,7 +67,7 @@ TEST_F(ConfigTest, BrokerChangeIsReadBackAndUnknownKeysAreRefused) {
             std::string::npos);
 }
 
-TEST_F(ConfigTest, QuotasOfEncodedAndDefaultEntities) {
+TEST_F(ClusterTest, QuotasOfEncodedAndDefaultEntities) {
   const std::vector<std::string> user = {"entity-config", "--user", "u-a/b c", "--client-default"};
   auto set = user;
   set.insert(set.end(), {"-c", "producer_byte_rate=1024;consumer_byte_rate=2048"});

@@ -8,7 +8,7 @@
 namespace orvel {
 
 // The definition of `broker-config` (texts, flags, availability) for the mode of `cliName`.
-sdk::cli::Command GetBrokerConfigCommand(std::string_view ns, std::string_view cliName);
+sdk::cli::CommandDefinition GetBrokerConfigCommand(std::string_view ns, std::string_view cliName);
 
 // Without --config prints one broker's configuration; with it changes or resets entries.
 class BrokerConfig : public AdminCommand {
