@@ -167,9 +167,9 @@ TEST(FindConfig, FirstExactMatchOrEmpty) {
 }
 
 TEST(GetBrokerId, FlagOverPositionalArgument) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("broker", "ov", "tarnix", "BROKER_DESCRIPTION", "BROKER_USAGE");
-  command.flags = {IntFlag("broker, b", "BROKER_ARG_BROKER")};
+  const sdk::cli::CommandDefinition command =
+      NewCommand("broker", "ov", "tarnix", "BROKER_DESCRIPTION", "BROKER_USAGE",
+                 Offered::InBothModes, {IntFlag("broker, b", "BROKER_ARG_BROKER")});
   struct Case {
     std::vector<std::string> args;
     std::int64_t broker;  // the settings record's --broker

@@ -14,13 +14,14 @@ sdk::cli::FlagDefinition MakeFlag(sdk::cli::FlagKind kind, std::string name,
 
 sdk::cli::CommandDefinition NewCommand(std::string name, std::string_view ns,
                                        std::string_view cliName, std::string_view descriptionId,
-                                       std::string_view usageId) {
-  sdk::cli::CommandDefinition command;
-  command.name = std::move(name);
-  command.usage = T(usageId, {{"CLI", std::string(cliName)}});
-  command.description = T(descriptionId);
-  command.category = std::string(ns);
-  return command;
+                                       std::string_view usageId, Offered offered,
+                                       std::vector<sdk::cli::FlagDefinition> flags) {
+  return sdk::cli::CommandDefinition{.name = std::move(name),
+                                     .usage = T(usageId, {{"CLI", std::string(cliName)}}),
+                                     .description = T(descriptionId),
+                                     .category = std::string(ns),
+                                     .flags = std::move(flags),
+                                     .privateOnly = offered == Offered::PrivateOnly};
 }
 
 sdk::cli::FlagDefinition SwitchFlag(std::string name, std::string_view usageId,

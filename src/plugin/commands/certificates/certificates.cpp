@@ -18,16 +18,14 @@ namespace fs = std::filesystem;
 }  // namespace
 
 sdk::cli::CommandDefinition GetCertificatesCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("certificates", ns, cliName, "CERTS_DESCRIPTION", "CERTS_USAGE");
-  command.flags = {
-      TextFlag("format", "CERTS_ARG_FORMAT"),
-      TextFlag("file", "CERTS_ARG_FILE"),
-      SwitchFlag("force", "CERTS_ARG_OVERWRITE"),
-      TraceFlag(),
-  };
-  command.privateOnly = true;
-  return command;
+  return NewCommand("certificates", ns, cliName, "CERTS_DESCRIPTION", "CERTS_USAGE",
+                    Offered::PrivateOnly,
+                    {
+                        TextFlag("format", "CERTS_ARG_FORMAT"),
+                        TextFlag("file", "CERTS_ARG_FILE"),
+                        SwitchFlag("force", "CERTS_ARG_OVERWRITE"),
+                        TraceFlag(),
+                    });
 }
 
 void Certificates::Run(const sdk::cli::CommandLine& cli) {

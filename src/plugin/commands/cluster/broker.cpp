@@ -7,13 +7,12 @@
 namespace orvel {
 
 sdk::cli::CommandDefinition GetBrokerCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("broker", ns, cliName, "BROKER_DESCRIPTION", "BROKER_USAGE");
-  command.flags = {
-      IntFlag("broker, b", "BROKER_ARG_BROKER"),
-      SwitchFlag("json", "CLUSTER_ARG_JSON"),
-  };
-  return command;
+  return NewCommand("broker", ns, cliName, "BROKER_DESCRIPTION", "BROKER_USAGE",
+                    Offered::InBothModes,
+                    {
+                        IntFlag("broker, b", "BROKER_ARG_BROKER"),
+                        SwitchFlag("json", "CLUSTER_ARG_JSON"),
+                    });
 }
 
 void Broker::Run(const sdk::cli::CommandLine& cli) {

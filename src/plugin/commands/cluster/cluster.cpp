@@ -7,10 +7,8 @@
 namespace orvel {
 
 sdk::cli::CommandDefinition GetClusterCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("cluster", ns, cliName, "CLUSTER_DESCRIPTION", "CLUSTER_USAGE");
-  command.flags = {SwitchFlag("json", "CLUSTER_ARG_JSON")};
-  return command;
+  return NewCommand("cluster", ns, cliName, "CLUSTER_DESCRIPTION", "CLUSTER_USAGE",
+                    Offered::InBothModes, {SwitchFlag("json", "CLUSTER_ARG_JSON")});
 }
 
 void Cluster::Run(const sdk::cli::CommandLine& cli) {

@@ -7,16 +7,15 @@
 namespace orvel {
 
 sdk::cli::CommandDefinition GetClusterConfigCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command = NewCommand(
-      "cluster-config", ns, cliName, "CLUSTER-CONFIG_DESCRIPTION", "CLUSTER-CONFIG_USAGE");
-  command.flags = {
-      TextListFlag("config, c", "CLUSTER-CONFIG_ARG_CONFIG"),
-      SwitchFlag("default, d", "CLUSTER-CONFIG_ARG_CONFIG_DEFAULT"),
-      SwitchFlag("static-config-all-brokers", "CLUSTER-CONFIG_ARG_STATIC_CONFIG_ALL_BROKERS"),
-      SwitchFlag("json", "CLUSTER_ARG_JSON"),
-  };
-  command.privateOnly = true;
-  return command;
+  return NewCommand(
+      "cluster-config", ns, cliName, "CLUSTER-CONFIG_DESCRIPTION", "CLUSTER-CONFIG_USAGE",
+      Offered::PrivateOnly,
+      {
+          TextListFlag("config, c", "CLUSTER-CONFIG_ARG_CONFIG"),
+          SwitchFlag("default, d", "CLUSTER-CONFIG_ARG_CONFIG_DEFAULT"),
+          SwitchFlag("static-config-all-brokers", "CLUSTER-CONFIG_ARG_STATIC_CONFIG_ALL_BROKERS"),
+          SwitchFlag("json", "CLUSTER_ARG_JSON"),
+      });
 }
 
 void ClusterConfig::Run(const sdk::cli::CommandLine&) {

@@ -38,20 +38,18 @@ std::optional<models::EntityPath> entityPath(sdk::terminal::UI& ui,
 }  // namespace
 
 sdk::cli::CommandDefinition GetEntityConfigCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("entity-config", ns, cliName, "ENTITY-CONFIG_DESCRIPTION", "ENTITY-CONFIG_USAGE");
-  command.flags = {
-      TextFlag("user", "ENTITY-CONFIG_ARG_USER_PRINCIPAL"),
-      SwitchFlag("user-default", "ENTITY-CONFIG_ARG_USER_DEFAULT"),
-      TextFlag("client", "ENTITY-CONFIG_ARG_CLIENT_ID"),
-      SwitchFlag("client-default", "ENTITY-CONFIG_ARG_CLIENT_DEFAULT"),
-      TextListFlag("config, c", "ENTITY-CONFIG_ARG_CONFIG",
-                   {{"ConfigKeys", usageConfigKeys(kEntityKeys)}}),
-      SwitchFlag("default, d", "CLUSTER-CONFIG_ARG_CONFIG_DEFAULT"),
-      SwitchFlag("json", "CLUSTER_ARG_JSON"),
-  };
-  command.privateOnly = true;
-  return command;
+  return NewCommand("entity-config", ns, cliName, "ENTITY-CONFIG_DESCRIPTION",
+                    "ENTITY-CONFIG_USAGE", Offered::PrivateOnly,
+                    {
+                        TextFlag("user", "ENTITY-CONFIG_ARG_USER_PRINCIPAL"),
+                        SwitchFlag("user-default", "ENTITY-CONFIG_ARG_USER_DEFAULT"),
+                        TextFlag("client", "ENTITY-CONFIG_ARG_CLIENT_ID"),
+                        SwitchFlag("client-default", "ENTITY-CONFIG_ARG_CLIENT_DEFAULT"),
+                        TextListFlag("config, c", "ENTITY-CONFIG_ARG_CONFIG",
+                                     {{"ConfigKeys", usageConfigKeys(kEntityKeys)}}),
+                        SwitchFlag("default, d", "CLUSTER-CONFIG_ARG_CONFIG_DEFAULT"),
+                        SwitchFlag("json", "CLUSTER_ARG_JSON"),
+                    });
 }
 
 void EntityConfig::Run(const sdk::cli::CommandLine&) {

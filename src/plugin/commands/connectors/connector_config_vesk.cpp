@@ -45,12 +45,10 @@ const VeskConnector kVeskSource{
 
 sdk::cli::CommandDefinition VeskConnectorCommand(const VeskConnector& connector,
                                                  std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command = NewCommand(std::string(connector.name), ns, cliName,
-                                                   connector.descriptionId, connector.usageId);
   auto text = [](const TextFlagName& flag) {
     return TextFlag(std::string(flag.name), flag.usageId);
   };
-  command.flags = {
+  std::vector<sdk::cli::FlagDefinition> flags = {
       text(connector.maxTasks),
       text(connector.topics),
       TextFlag("vesk-queue-manager", "CONNECTOR_VESK_QUEUE_MANAGER"),
@@ -64,7 +62,7 @@ sdk::cli::CommandDefinition VeskConnectorCommand(const VeskConnector& connector,
       TextFlag("message-body-jms", "CONNECTOR_VESK_MESSAGE_BODY"),
   };
   for (const TextFlagName& own : connector.own) {
-    if (!own.name.empty()) command.flags.push_back(text(own));
+    if (!own.name.empty()) flags.push_back(text(own));
   }
   for (sdk::cli::FlagDefinition flag : {
            TextFlag("ssl-cipher-suite", "CONNECTOR_VESK_SSL_CIPHER_SUITE"),
@@ -74,10 +72,10 @@ sdk::cli::CommandDefinition VeskConnectorCommand(const VeskConnector& connector,
            SwitchFlag("force", "CONNECTOR_ARG_OVERWRITE"),
            TraceFlag(),
        }) {
-    command.flags.push_back(std::move(flag));
+    flags.push_back(std::move(flag));
   }
-  command.privateOnly = true;
-  return command;
+  return NewCommand(std::string(connector.name), ns, cliName, connector.descriptionId,
+                    connector.usageId, Offered::PrivateOnly, std::move(flags));
 }
 
 void GenerateVeskConfig(sdk::terminal::UI& ui, api::APIClient& api,

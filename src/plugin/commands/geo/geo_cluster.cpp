@@ -7,14 +7,12 @@
 namespace orvel {
 
 sdk::cli::CommandDefinition GetGeoClusterCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("geo-cluster", ns, cliName, "GEOCLUSTER_DESCRIPTION", "GEOCLUSTER_USAGE");
-  command.flags = {
-      TextFlag("destination, d", "GEOCLUSTER_ARG_ID"),
-      SwitchFlag("json", "GEOCLUSTER_ARG_JSON"),
-  };
-  command.privateOnly = true;
-  return command;
+  return NewCommand("geo-cluster", ns, cliName, "GEOCLUSTER_DESCRIPTION", "GEOCLUSTER_USAGE",
+                    Offered::PrivateOnly,
+                    {
+                        TextFlag("destination, d", "GEOCLUSTER_ARG_ID"),
+                        SwitchFlag("json", "GEOCLUSTER_ARG_JSON"),
+                    });
 }
 
 void GeoCluster::Run(const sdk::cli::CommandLine&) {

@@ -97,19 +97,17 @@ bool isHTTPAddress(std::string_view url) {
 }  // namespace
 
 sdk::cli::CommandDefinition GetGeoClusterAddCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command = NewCommand(
-      "geo-cluster-add", ns, cliName, "GEOCLUSTER-ADD_DESCRIPTION", "GEOCLUSTER-ADD_USAGE");
   // Both texts tell which command of this CLI gives the destination's address and key.
   const Params cli = {{"CLI", std::string(cliName)}};
-  command.flags = {
-      TextFlag("api-address, r", "GEOCLUSTER-ADD_ARG_REST_API_URL", cli),
-      TextFlag("api-key, k", "GEOCLUSTER-ADD_ARG_REST_API_KEY", cli),
-      TextFlag("name, n", "GEOCLUSTER-ADD_ARG_NAME"),
-      SwitchFlag("skip-ssl-validation, s", "GEOCLUSTER-ADD_ARG_SKIP_SSL_VALIDN"),
-      SwitchFlag("json", "GEOCLUSTER_ARG_JSON"),
-  };
-  command.privateOnly = true;
-  return command;
+  return NewCommand("geo-cluster-add", ns, cliName, "GEOCLUSTER-ADD_DESCRIPTION",
+                    "GEOCLUSTER-ADD_USAGE", Offered::PrivateOnly,
+                    {
+                        TextFlag("api-address, r", "GEOCLUSTER-ADD_ARG_REST_API_URL", cli),
+                        TextFlag("api-key, k", "GEOCLUSTER-ADD_ARG_REST_API_KEY", cli),
+                        TextFlag("name, n", "GEOCLUSTER-ADD_ARG_NAME"),
+                        SwitchFlag("skip-ssl-validation, s", "GEOCLUSTER-ADD_ARG_SKIP_SSL_VALIDN"),
+                        SwitchFlag("json", "GEOCLUSTER_ARG_JSON"),
+                    });
 }
 
 void GeoClusterAdd::Run(const sdk::cli::CommandLine&) {

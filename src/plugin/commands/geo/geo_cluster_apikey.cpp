@@ -9,15 +9,12 @@ namespace orvel {
 
 sdk::cli::CommandDefinition GetGeoClusterApikeyCommand(std::string_view ns,
                                                        std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("geo-cluster-apikey", ns, cliName, "GEOCLUSTER_APIKEY_DESCRIPTION",
-                 "GEOCLUSTER_APIKEY_USAGE");
-  command.flags = {
-      TextFlag("name, n", "GEOCLUSTER_APIKEY_ARG_NAME"),
-      SwitchFlag("json", "GEOCLUSTER_APIKEY_ARG_JSON"),
-  };
-  command.privateOnly = true;
-  return command;
+  return NewCommand("geo-cluster-apikey", ns, cliName, "GEOCLUSTER_APIKEY_DESCRIPTION",
+                    "GEOCLUSTER_APIKEY_USAGE", Offered::PrivateOnly,
+                    {
+                        TextFlag("name, n", "GEOCLUSTER_APIKEY_ARG_NAME"),
+                        SwitchFlag("json", "GEOCLUSTER_APIKEY_ARG_JSON"),
+                    });
 }
 
 void GeoClusterApikey::Run(const sdk::cli::CommandLine&) {

@@ -8,15 +8,12 @@ namespace orvel {
 
 sdk::cli::CommandDefinition GetGeoClusterRemoveCommand(std::string_view ns,
                                                        std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("geo-cluster-remove", ns, cliName, "GEOCLUSTER-REMOVE_DESCRIPTION",
-                 "GEOCLUSTER-REMOVE_USAGE");
-  command.flags = {
-      TextFlag("destination, d", "GEOCLUSTER_ARG_ID"),
-      SwitchFlag("force, f", "GEOCLUSTER-REMOVE_ARG_FORCE"),
-  };
-  command.privateOnly = true;
-  return command;
+  return NewCommand("geo-cluster-remove", ns, cliName, "GEOCLUSTER-REMOVE_DESCRIPTION",
+                    "GEOCLUSTER-REMOVE_USAGE", Offered::PrivateOnly,
+                    {
+                        TextFlag("destination, d", "GEOCLUSTER_ARG_ID"),
+                        SwitchFlag("force, f", "GEOCLUSTER-REMOVE_ARG_FORCE"),
+                    });
 }
 
 void GeoClusterRemove::Run(const sdk::cli::CommandLine&) {

@@ -6,11 +6,8 @@
 namespace orvel {
 
 sdk::cli::CommandDefinition GetGeoClustersCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("geo-clusters", ns, cliName, "GEOCLUSTERS_DESCRIPTION", "GEOCLUSTERS_USAGE");
-  command.flags = {SwitchFlag("json", "GEOCLUSTERS_ARG_JSON")};
-  command.privateOnly = true;
-  return command;
+  return NewCommand("geo-clusters", ns, cliName, "GEOCLUSTERS_DESCRIPTION", "GEOCLUSTERS_USAGE",
+                    Offered::PrivateOnly, {SwitchFlag("json", "GEOCLUSTERS_ARG_JSON")});
 }
 
 void GeoClusters::Run(const sdk::cli::CommandLine&) {

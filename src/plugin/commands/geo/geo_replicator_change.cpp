@@ -9,14 +9,12 @@
 namespace orvel {
 sdk::cli::CommandDefinition ReplicatorChangeCommand(const ReplicatorChange& change,
                                                     std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand(std::string(change.name), ns, cliName, change.descriptionId, change.usageId);
-  command.flags = {
-      TextFlag("destination, d", change.destinationId),
-      TextFlag("name, n", change.nameId),
-  };
-  command.privateOnly = true;
-  return command;
+  return NewCommand(std::string(change.name), ns, cliName, change.descriptionId, change.usageId,
+                    Offered::PrivateOnly,
+                    {
+                        TextFlag("destination, d", change.destinationId),
+                        TextFlag("name, n", change.nameId),
+                    });
 }
 
 void ChangeReplicator(sdk::terminal::UI& ui, api::APIClient& api, const config::Config& settings,

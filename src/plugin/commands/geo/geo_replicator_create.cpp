@@ -13,18 +13,15 @@ namespace orvel {
 
 sdk::cli::CommandDefinition GetGeoReplicatorCreateCommand(std::string_view ns,
                                                           std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("geo-replicator-create", ns, cliName, "GEOREPLICATOR-CREATE_DESCRIPTION",
-                 "GEOREPLICATOR-CREATE_USAGE");
-  command.flags = {
-      TextFlag("destination, d", "GEOREPLICATOR-CREATE_ARG_DESTINATION"),
-      TextFlag("topics, t", "GEOREPLICATOR-CREATE_ARG_TOPICS"),
-      TextFlag("prefix, p", "GEOREPLICATOR-CREATE_ARG_PREFIX"),
-      TextFlag("from, f", "GEOREPLICATOR-CREATE_ARG_FROM"),
-      SwitchFlag("json", "GEOREPLICATOR_ARG_JSON"),
-  };
-  command.privateOnly = true;
-  return command;
+  return NewCommand("geo-replicator-create", ns, cliName, "GEOREPLICATOR-CREATE_DESCRIPTION",
+                    "GEOREPLICATOR-CREATE_USAGE", Offered::PrivateOnly,
+                    {
+                        TextFlag("destination, d", "GEOREPLICATOR-CREATE_ARG_DESTINATION"),
+                        TextFlag("topics, t", "GEOREPLICATOR-CREATE_ARG_TOPICS"),
+                        TextFlag("prefix, p", "GEOREPLICATOR-CREATE_ARG_PREFIX"),
+                        TextFlag("from, f", "GEOREPLICATOR-CREATE_ARG_FROM"),
+                        SwitchFlag("json", "GEOREPLICATOR_ARG_JSON"),
+                    });
 }
 
 namespace {

@@ -97,13 +97,11 @@ void printGroup(sdk::terminal::UI& ui, const models::GroupDetail& group) {
 }  // namespace
 
 sdk::cli::CommandDefinition GetGroupCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("group", ns, cliName, "GROUP_DESCRIPTION", "GROUP_USAGE");
-  command.flags = {
-      TextFlag("group, g", "GROUP_ARG_GROUP"),
-      SwitchFlag("json", "GROUP_ARG_JSON"),
-  };
-  return command;
+  return NewCommand("group", ns, cliName, "GROUP_DESCRIPTION", "GROUP_USAGE", Offered::InBothModes,
+                    {
+                        TextFlag("group, g", "GROUP_ARG_GROUP"),
+                        SwitchFlag("json", "GROUP_ARG_JSON"),
+                    });
 }
 
 void Group::Run(const sdk::cli::CommandLine& cli) {

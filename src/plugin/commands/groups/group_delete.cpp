@@ -6,14 +6,12 @@
 namespace orvel {
 
 sdk::cli::CommandDefinition GetGroupDeleteCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("group-delete", ns, cliName, "GROUP-DELETE_DESCRIPTION", "GROUP-DELETE_USAGE");
-  command.flags = {
-      TextFlag("group, g", "GROUP-DELETE_ARG_GROUP"),
-      SwitchFlag("force, f", "GROUP-DELETE_ARG_FORCE"),
-  };
-  command.privateOnly = true;
-  return command;
+  return NewCommand("group-delete", ns, cliName, "GROUP-DELETE_DESCRIPTION", "GROUP-DELETE_USAGE",
+                    Offered::PrivateOnly,
+                    {
+                        TextFlag("group, g", "GROUP-DELETE_ARG_GROUP"),
+                        SwitchFlag("force, f", "GROUP-DELETE_ARG_FORCE"),
+                    });
 }
 
 void GroupDelete::Run(const sdk::cli::CommandLine& cli) {

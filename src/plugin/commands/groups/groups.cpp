@@ -7,13 +7,12 @@
 namespace orvel {
 
 sdk::cli::CommandDefinition GetGroupsCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("groups", ns, cliName, "GROUPS_DESCRIPTION", "GROUPS_USAGE");
-  command.flags = {
-      TextFlag("filter, f", "GROUPS_ARG_FILTER"),
-      SwitchFlag("json", "GROUPS_ARG_JSON"),
-  };
-  return command;
+  return NewCommand("groups", ns, cliName, "GROUPS_DESCRIPTION", "GROUPS_USAGE",
+                    Offered::InBothModes,
+                    {
+                        TextFlag("filter, f", "GROUPS_ARG_FILTER"),
+                        SwitchFlag("json", "GROUPS_ARG_JSON"),
+                    });
 }
 
 void Groups::Run(const sdk::cli::CommandLine& cli) {

@@ -10,16 +10,13 @@ namespace orvel {
 
 sdk::cli::CommandDefinition GetIamAddReleaseToTeamCommand(std::string_view ns,
                                                           std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("iam-add-release-to-team", ns, cliName, "IAM-ADD-RELEASE-TO-TEAM_DESCRIPTION",
-                 "IAM-ADD-RELEASE-TO-TEAM_USAGE");
-  command.flags = {
-      TextFlag("namespace, n", "IAM-ADD-RELEASE-TO-TEAM_ARG_NAMESPACE"),
-      TextFlag("helm-release, r", "IAM-ADD-RELEASE-TO-TEAM_ARG_HELM_RELEASE"),
-      TextFlag("team, t", "IAM-ADD-RELEASE-TO-TEAM_ARG_TEAM_NAME"),
-  };
-  command.privateOnly = true;
-  return command;
+  return NewCommand("iam-add-release-to-team", ns, cliName, "IAM-ADD-RELEASE-TO-TEAM_DESCRIPTION",
+                    "IAM-ADD-RELEASE-TO-TEAM_USAGE", Offered::PrivateOnly,
+                    {
+                        TextFlag("namespace, n", "IAM-ADD-RELEASE-TO-TEAM_ARG_NAMESPACE"),
+                        TextFlag("helm-release, r", "IAM-ADD-RELEASE-TO-TEAM_ARG_HELM_RELEASE"),
+                        TextFlag("team, t", "IAM-ADD-RELEASE-TO-TEAM_ARG_TEAM_NAME"),
+                    });
 }
 
 void IamAddReleaseToTeam::Run(const sdk::cli::CommandLine&) {

@@ -90,11 +90,9 @@ void showPolicies(sdk::terminal::UI& ui, const std::vector<models::IAMServicePol
 }  // namespace
 
 sdk::cli::CommandDefinition GetIamServiceIdCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command = NewCommand(
-      "iam-service-id", ns, cliName, "IAM-SERVICE-ID_DESCRIPTION", "IAM-SERVICE-ID_USAGE");
-  command.flags = {TextFlag("name, n", "IAM-SERVICE-ID_ARG_SERVICE_ID_NAME")};
-  command.privateOnly = true;
-  return command;
+  return NewCommand("iam-service-id", ns, cliName, "IAM-SERVICE-ID_DESCRIPTION",
+                    "IAM-SERVICE-ID_USAGE", Offered::PrivateOnly,
+                    {TextFlag("name, n", "IAM-SERVICE-ID_ARG_SERVICE_ID_NAME")});
 }
 
 void IamServiceId::Run(const sdk::cli::CommandLine& cli) {

@@ -22,19 +22,16 @@ struct Grant {
 
 sdk::cli::CommandDefinition GetIamServiceIdCreateCommand(std::string_view ns,
                                                          std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("iam-service-id-create", ns, cliName, "IAM-SERVICE-ID-CREATE_DESCRIPTION",
-                 "IAM-SERVICE-ID-CREATE_USAGE");
-  command.flags = {
-      TextFlag("name, n", "IAM-SERVICE-ID-CREATE_ARG_NAME"),
-      TextFlag("description, d", "IAM-SERVICE-ID-CREATE_ARG_DESCRIPTION"),
-      TextFlag("role, r", "IAM-SERVICE-ID-CREATE_ARG_ROLE"),
-      TextFlag("topic, t", "IAM-SERVICE-ID-CREATE_ARG_TOPIC"),
-      TextFlag("group, g", "IAM-SERVICE-ID-CREATE_ARG_GROUP"),
-      TextFlag("txnid, x", "IAM-SERVICE-ID-CREATE_ARG_TXNID"),
-  };
-  command.privateOnly = true;
-  return command;
+  return NewCommand("iam-service-id-create", ns, cliName, "IAM-SERVICE-ID-CREATE_DESCRIPTION",
+                    "IAM-SERVICE-ID-CREATE_USAGE", Offered::PrivateOnly,
+                    {
+                        TextFlag("name, n", "IAM-SERVICE-ID-CREATE_ARG_NAME"),
+                        TextFlag("description, d", "IAM-SERVICE-ID-CREATE_ARG_DESCRIPTION"),
+                        TextFlag("role, r", "IAM-SERVICE-ID-CREATE_ARG_ROLE"),
+                        TextFlag("topic, t", "IAM-SERVICE-ID-CREATE_ARG_TOPIC"),
+                        TextFlag("group, g", "IAM-SERVICE-ID-CREATE_ARG_GROUP"),
+                        TextFlag("txnid, x", "IAM-SERVICE-ID-CREATE_ARG_TXNID"),
+                    });
 }
 
 void IamServiceIdCreate::Run(const sdk::cli::CommandLine& cli) {

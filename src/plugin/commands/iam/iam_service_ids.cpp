@@ -7,14 +7,12 @@
 namespace orvel {
 
 sdk::cli::CommandDefinition GetIamServiceIdsCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command = NewCommand(
-      "iam-service-ids", ns, cliName, "IAM-SERVICE-IDS_DESCRIPTION", "IAM-SERVICE-IDS_USAGE");
-  command.flags = {
-      TextFlag("namespace, n", "IAM-ADD-RELEASE-TO-TEAM_ARG_NAMESPACE"),
-      TextFlag("helm-release, r", "IAM-ADD-RELEASE-TO-TEAM_ARG_HELM_RELEASE"),
-  };
-  command.privateOnly = true;
-  return command;
+  return NewCommand("iam-service-ids", ns, cliName, "IAM-SERVICE-IDS_DESCRIPTION",
+                    "IAM-SERVICE-IDS_USAGE", Offered::PrivateOnly,
+                    {
+                        TextFlag("namespace, n", "IAM-ADD-RELEASE-TO-TEAM_ARG_NAMESPACE"),
+                        TextFlag("helm-release, r", "IAM-ADD-RELEASE-TO-TEAM_ARG_HELM_RELEASE"),
+                    });
 }
 
 void IamServiceIds::Run(const sdk::cli::CommandLine&) {

@@ -72,18 +72,19 @@ std::string listServicesFailure(const sdk::Error& error) {
 
 sdk::cli::CommandDefinition GetInitCommand(std::string_view ns, std::string_view cliName) {
   const bool isPublic = IsPublicName(cliName);
-  sdk::cli::CommandDefinition command = NewCommand("init", ns, cliName, "INIT_DESCRIPTION",
-                                                   isPublic ? "INIT_USAGE_PUBLIC" : "INIT_USAGE");
   // On the public cloud the instance is found through the account, or its address is given;
   // there is no Kubernetes namespace or Helm release to name.
+  std::vector<sdk::cli::FlagDefinition> flags;
   if (isPublic) {
-    command.flags = {TextFlag("instance-name, i", "INIT_ARG_INSTANCE_NAME"),
-                     TextFlag("api-url, a", "INIT_ARG_APIENDPOINT")};
+    flags = {TextFlag("instance-name, i", "INIT_ARG_INSTANCE_NAME"),
+             TextFlag("api-url, a", "INIT_ARG_APIENDPOINT")};
   } else {
-    command.flags = {TextFlag("namespace, n", "INIT_ARG_NAMESPACE"),
-                     TextFlag("helm-release, r", "INIT_ARG_HELM_RELEASE")};
+    flags = {TextFlag("namespace, n", "INIT_ARG_NAMESPACE"),
+             TextFlag("helm-release, r", "INIT_ARG_HELM_RELEASE")};
   }
-  return command;
+  return NewCommand("init", ns, cliName, "INIT_DESCRIPTION",
+                    isPublic ? "INIT_USAGE_PUBLIC" : "INIT_USAGE", Offered::InBothModes,
+                    std::move(flags));
 }
 
 int RunInit(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,

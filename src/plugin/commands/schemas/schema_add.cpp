@@ -12,11 +12,10 @@ namespace orvel {
 
 sdk::cli::CommandDefinition GetSchemaAddCommand(std::string_view ns, std::string_view cliName) {
   sdk::cli::CommandDefinition command =
-      NewCommand("schema-add", ns, cliName, "SCHEMA_ADD_DESCRIPTION", "SCHEMA_ADD_USAGE");
-  command.flags = SchemaDefinitionFlags();
+      NewCommand("schema-add", ns, cliName, "SCHEMA_ADD_DESCRIPTION", "SCHEMA_ADD_USAGE",
+                 Offered::PrivateOnly, SchemaDefinitionFlags());
   command.flags.push_back(SwitchFlag("i", "INTERACTIVE_DESCRIPTION"));
   command.flags.push_back(SwitchFlag("json", "SCHEMAS_ARG_JSON"));
-  command.privateOnly = true;
   return command;
 }
 

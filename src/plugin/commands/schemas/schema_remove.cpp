@@ -8,16 +8,14 @@
 namespace orvel {
 
 sdk::cli::CommandDefinition GetSchemaRemoveCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("schema-remove", ns, cliName, "SCHEMA_REMOVE_DESCRIPTION", "SCHEMA_REMOVE_USAGE");
-  command.flags = {
-      TraceFlag(),
-      TextFlag("name", "SCHEMA_ARG_NAME"),
-      TextFlag("id", "SCHEMA_ARG_ID"),
-      SwitchFlag("force", "SCHEMA_REMOVE_ARG_FORCE"),
-  };
-  command.privateOnly = true;
-  return command;
+  return NewCommand("schema-remove", ns, cliName, "SCHEMA_REMOVE_DESCRIPTION",
+                    "SCHEMA_REMOVE_USAGE", Offered::PrivateOnly,
+                    {
+                        TraceFlag(),
+                        TextFlag("name", "SCHEMA_ARG_NAME"),
+                        TextFlag("id", "SCHEMA_ARG_ID"),
+                        SwitchFlag("force", "SCHEMA_REMOVE_ARG_FORCE"),
+                    });
 }
 
 void SchemaRemove::Run(const sdk::cli::CommandLine& cli) {

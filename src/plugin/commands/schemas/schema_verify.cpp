@@ -11,10 +11,9 @@ namespace orvel {
 
 sdk::cli::CommandDefinition GetSchemaVerifyCommand(std::string_view ns, std::string_view cliName) {
   sdk::cli::CommandDefinition command =
-      NewCommand("schema-verify", ns, cliName, "SCHEMA_VERIFY_DESCRIPTION", "SCHEMA_VERIFY_USAGE");
-  command.flags = SchemaDefinitionFlags();
+      NewCommand("schema-verify", ns, cliName, "SCHEMA_VERIFY_DESCRIPTION", "SCHEMA_VERIFY_USAGE",
+                 Offered::PrivateOnly, SchemaDefinitionFlags());
   command.flags.push_back(SwitchFlag("json", "SCHEMAS_ARG_JSON"));
-  command.privateOnly = true;
   return command;
 }
 

@@ -26,16 +26,14 @@ bool Fetch(sdk::terminal::UI& ui, api::APIClient& api, const config::Config& set
 }  // namespace
 
 sdk::cli::CommandDefinition GetSchemasCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("schemas", ns, cliName, "SCHEMAS_DESCRIPTION", "SCHEMAS_USAGE");
-  command.flags = {
-      TextFlag("name", "SCHEMA_ARG_NAME"),
-      TextFlag("version", "SCHEMA_ARG_VERSION"),
-      SwitchFlag("json", "SCHEMAS_ARG_JSON"),
-      TraceFlag(),
-  };
-  command.privateOnly = true;
-  return command;
+  return NewCommand("schemas", ns, cliName, "SCHEMAS_DESCRIPTION", "SCHEMAS_USAGE",
+                    Offered::PrivateOnly,
+                    {
+                        TextFlag("name", "SCHEMA_ARG_NAME"),
+                        TextFlag("version", "SCHEMA_ARG_VERSION"),
+                        SwitchFlag("json", "SCHEMAS_ARG_JSON"),
+                        TraceFlag(),
+                    });
 }
 
 void Schemas::Run(const sdk::cli::CommandLine& cli) {

@@ -107,13 +107,11 @@ void printTopic(sdk::terminal::UI& ui, const models::TopicDetail& detail,
 }  // namespace
 
 sdk::cli::CommandDefinition GetTopicCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("topic", ns, cliName, "TOPIC_DESCRIPTION", "TOPIC_USAGE");
-  command.flags = {
-      TextFlag("name, n", "TOPIC_NAME"),
-      SwitchFlag("json", "TOPIC_ARG_JSON"),
-  };
-  return command;
+  return NewCommand("topic", ns, cliName, "TOPIC_DESCRIPTION", "TOPIC_USAGE", Offered::InBothModes,
+                    {
+                        TextFlag("name, n", "TOPIC_NAME"),
+                        SwitchFlag("json", "TOPIC_ARG_JSON"),
+                    });
 }
 
 void Topic::Run(const sdk::cli::CommandLine& cli) {

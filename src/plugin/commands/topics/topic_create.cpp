@@ -12,14 +12,14 @@ namespace orvel {
 sdk::cli::CommandDefinition GetTopicCreateCommand(std::string_view ns, std::string_view cliName) {
   // The public cloud chooses the replication factor itself.
   const bool isPublic = IsPublicName(cliName);
-  sdk::cli::CommandDefinition command =
-      NewCommand("topic-create", ns, cliName, "TOPIC-CREATE_DESCRIPTION",
-                 isPublic ? "TOPIC-CREATE_USAGE_PUBLIC" : "TOPIC-CREATE_USAGE");
-  command.flags = {
-      TextFlag("name, n", "TOPIC_NAME"),
-      IntFlag("partitions, p",
-              isPublic ? "TOPIC-CREATE_ARG_PARTITIONS_PUBLIC" : "TOPIC-CREATE_ARG_PARTITIONS"),
-  };
+  sdk::cli::CommandDefinition command = NewCommand(
+      "topic-create", ns, cliName, "TOPIC-CREATE_DESCRIPTION",
+      isPublic ? "TOPIC-CREATE_USAGE_PUBLIC" : "TOPIC-CREATE_USAGE", Offered::InBothModes,
+      {
+          TextFlag("name, n", "TOPIC_NAME"),
+          IntFlag("partitions, p",
+                  isPublic ? "TOPIC-CREATE_ARG_PARTITIONS_PUBLIC" : "TOPIC-CREATE_ARG_PARTITIONS"),
+      });
   if (!isPublic) {
     command.flags.push_back(
         IntFlag("replication-factor, r", "TOPIC-CREATE_ARG_REPLICATION_FACTOR"));

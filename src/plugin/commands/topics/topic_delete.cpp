@@ -6,13 +6,12 @@
 namespace orvel {
 
 sdk::cli::CommandDefinition GetTopicDeleteCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("topic-delete", ns, cliName, "TOPIC-DELETE_DESCRIPTION", "TOPIC-DELETE_USAGE");
-  command.flags = {
-      TextFlag("name, n", "TOPIC_NAME"),
-      SwitchFlag("force, f", "TOPIC-DELETE_ARG_FORCE"),
-  };
-  return command;
+  return NewCommand("topic-delete", ns, cliName, "TOPIC-DELETE_DESCRIPTION", "TOPIC-DELETE_USAGE",
+                    Offered::InBothModes,
+                    {
+                        TextFlag("name, n", "TOPIC_NAME"),
+                        SwitchFlag("force, f", "TOPIC-DELETE_ARG_FORCE"),
+                    });
 }
 
 void TopicDelete::Run(const sdk::cli::CommandLine& cli) {

@@ -9,15 +9,14 @@ namespace orvel {
 
 sdk::cli::CommandDefinition GetTopicDeleteRecordsCommand(std::string_view ns,
                                                          std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("topic-delete-records", ns, cliName, "TOPIC-DELETE-RECORDS_DESCRIPTION",
-                 "TOPIC-DELETE-RECORDS_USAGE");
-  command.flags = {
-      TextFlag("name, n", "TOPIC_NAME"),
-      TextListFlag("partition-offset, p", "TOPIC-DELETE-RECORDS_ARG_PARTITION_OFFSET"),
-      SwitchFlag("force, f", "TOPIC-DELETE-RECORDS_ARG_FORCE"),
-  };
-  return command;
+  return NewCommand(
+      "topic-delete-records", ns, cliName, "TOPIC-DELETE-RECORDS_DESCRIPTION",
+      "TOPIC-DELETE-RECORDS_USAGE", Offered::InBothModes,
+      {
+          TextFlag("name, n", "TOPIC_NAME"),
+          TextListFlag("partition-offset, p", "TOPIC-DELETE-RECORDS_ARG_PARTITION_OFFSET"),
+          SwitchFlag("force, f", "TOPIC-DELETE-RECORDS_ARG_FORCE"),
+      });
 }
 
 sdk::Expected<std::map<std::int64_t, std::int64_t>> parsePartitionOffsets(

@@ -14,11 +14,12 @@ sdk::cli::CommandDefinition GetTopicPartitionSetCommand(std::string_view ns,
   const bool isPublic = IsPublicName(cliName);
   sdk::cli::CommandDefinition command =
       NewCommand("topic-partitions-set", ns, cliName, "TOPIC-PARTITION-SET_DESCRIPTION",
-                 isPublic ? "TOPIC-PARTITION-SET_USAGE_PUBLIC" : "TOPIC-PARTITION-SET_USAGE");
-  command.flags = {
-      TextFlag("name, n", "TOPIC_NAME"),
-      IntFlag("partitions, p", "TOPIC-PARTITION-SET_ARG_PARTITIONS"),
-  };
+                 isPublic ? "TOPIC-PARTITION-SET_USAGE_PUBLIC" : "TOPIC-PARTITION-SET_USAGE",
+                 Offered::InBothModes,
+                 {
+                     TextFlag("name, n", "TOPIC_NAME"),
+                     IntFlag("partitions, p", "TOPIC-PARTITION-SET_ARG_PARTITIONS"),
+                 });
   if (!isPublic) {
     command.flags.push_back(
         TextListFlag("replica-assignment, a", "TOPIC-PARTITION-SET_ARG_REPLICA_ASSIGNMENT"));

@@ -8,15 +8,14 @@
 namespace orvel {
 
 sdk::cli::CommandDefinition GetTopicUpdateCommand(std::string_view ns, std::string_view cliName) {
-  sdk::cli::CommandDefinition command =
-      NewCommand("topic-update", ns, cliName, "TOPIC-UPDATE_DESCRIPTION", "TOPIC-UPDATE_USAGE");
-  command.flags = {
-      TextFlag("name, n", "TOPIC_NAME"),
-      TextListFlag("config, c", "TOPIC-UPDATE_ARG_CONFIG",
-                   {{"ConfigKeys", usageConfigKeys(topicConfigKeys(cliName))}}),
-      SwitchFlag("default, d", "TOPIC-UPDATE_ARG_CONFIG_DEFAULT"),
-  };
-  return command;
+  return NewCommand("topic-update", ns, cliName, "TOPIC-UPDATE_DESCRIPTION", "TOPIC-UPDATE_USAGE",
+                    Offered::InBothModes,
+                    {
+                        TextFlag("name, n", "TOPIC_NAME"),
+                        TextListFlag("config, c", "TOPIC-UPDATE_ARG_CONFIG",
+                                     {{"ConfigKeys", usageConfigKeys(topicConfigKeys(cliName))}}),
+                        SwitchFlag("default, d", "TOPIC-UPDATE_ARG_CONFIG_DEFAULT"),
+                    });
 }
 
 void TopicUpdate::Run(const sdk::cli::CommandLine& cli) {

@@ -12,8 +12,8 @@ sdk::cli::CommandDefinition GetTopicsCommand(std::string_view ns, std::string_vi
   const bool isPublic = IsPublicName(cliName);
   sdk::cli::CommandDefinition command =
       NewCommand("topics", ns, cliName, "TOPICS_DESCRIPTION",
-                 isPublic ? "TOPICS_USAGE_PUBLIC" : "TOPICS_USAGE");
-  command.flags = {TextFlag("filter, f", "TOPICS_ARG_FILTER")};
+                 isPublic ? "TOPICS_USAGE_PUBLIC" : "TOPICS_USAGE", Offered::InBothModes,
+                 {TextFlag("filter, f", "TOPICS_ARG_FILTER")});
   if (!isPublic) command.flags.push_back(SwitchFlag("internal, i", "TOPICS_ARG_INTERNAL"));
   command.flags.push_back(SwitchFlag("json", "TOPICS_ARG_JSON"));
   return command;
