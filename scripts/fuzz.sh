@@ -14,7 +14,7 @@ seconds=${2:?usage: scripts/fuzz.sh TARGET SECONDS}
 ./scripts/setup.sh fuzz
 [ -f build-fuzz/build.ninja ] ||
   CC=clang-19 CXX=clang++-19 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DORVEL_FUZZ=ON >/dev/null
+    -DORVEL_FUZZ=ON -DORVEL_DEPS_PREFIX="$(./scripts/deps.sh)" >/dev/null
 cmake --build build-fuzz --target "fuzz_$target"
 mkdir -p "build-fuzz/corpus/$target" build-fuzz/findings
 exec "build-fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \

@@ -9,7 +9,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   shift
   ./scripts/setup.sh
   [ -f build-asan/build.ninja ] ||
-    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_SANITIZE=ON >/dev/null
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_SANITIZE=ON \
+      -DORVEL_DEPS_PREFIX="$(./scripts/deps.sh)" >/dev/null
   cmake --build build-asan
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
