@@ -173,8 +173,7 @@ for c in "${selected[@]}"; do
   fi
   echo "$name $(tail -1 "$work/rss.orvel") $(tail -1 "$work/rss.curl") $instructions" \
     >>"$work/results"
-  # Builds that do not read SSL_CERT_DIR refuse the verified request: nothing to compare there.
-  if [ -n "${BENCH_COMPARE:-}" ] && [[ "$name" != verified-* ]]; then
+  if [ -n "${BENCH_COMPARE:-}" ]; then
     for colour in true false; do
       for which in old new; do
         exe="$bin/orvel"
