@@ -18,8 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config_test_support.h"
 #include "http_stubs.h"
+#include "temp_files_and_env.h"
 
 namespace testing_orvel {
 

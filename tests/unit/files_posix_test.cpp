@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "config_test_support.h"
 #include "sdk/files/files.h"
+#include "temp_files_and_env.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config_test_support.h"
+#include "temp_files_and_env.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Where Windows keeps the user's home: HOMEDRIVE and HOMEPATH together, else USERPROFILE.
 #include <gtest/gtest.h>
 
-#include "config_test_support.h"
 #include "sdk/configuration/config_helpers.h"
 #include "sdk/platform/wide.h"
+#include "temp_files_and_env.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "config_test_support.h"
 #include "sdk/configuration/config_helpers.h"
 #include "sdk/configuration/core_config.h"
 #include "sdk/plugin/plugin_context.h"
+#include "temp_files_and_env.h"
 
 namespace {
 

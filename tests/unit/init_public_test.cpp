@@ -2,8 +2,8 @@
 // resource IDs are looked for.
 #include <gtest/gtest.h>
 
-#include "config_test_support.h"
 #include "plugin/commands/init/init_public.h"
+#include "temp_files_and_env.h"
 
 namespace {
 

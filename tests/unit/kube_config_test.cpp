@@ -6,8 +6,8 @@
 #include <optional>
 #include <sstream>
 
-#include "config_test_support.h"
 #include "plugin/kube/kube_config.h"
+#include "temp_files_and_env.h"
 
 namespace fs = std::filesystem;
 using orvel::kube::KubeConfig;

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config_test_support.h"
 #include "plugin/config/config.h"
 #include "sdk/cli/cli.h"
 #include "sdk/plugin/plugin_config.h"
+#include "temp_files_and_env.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "config_test_support.h"
 #include "sdk/plugin/plugin_config.h"
+#include "temp_files_and_env.h"
 
 namespace {
 

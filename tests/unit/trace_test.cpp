@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "config_test_support.h"
 #include "sdk/terminal/color.h"
 #include "sdk/trace/trace.h"
+#include "temp_files_and_env.h"
 
 namespace {
 

@@ -48,7 +48,7 @@ class APIClient {
 
   virtual sdk::Expected<models::Status> Status() = 0;
 
-  // Cluster, broker and entity configuration (api/config.cpp).
+  // Cluster, broker and entity configuration (api/cluster.cpp).
   virtual sdk::Expected<Fetched<models::ClusterDetail>> GetCluster(bool json) = 0;
   virtual sdk::Expected<Fetched<models::ClusterConfigs>> GetClusterConfig(bool json) = 0;
   virtual sdk::Status UpdateClusterConfig(const ConfigMap& configs, bool resetToDefault) = 0;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "command_fixture.h"
-#include "config_test_support.h"
+#include "temp_files_and_env.h"
 
 namespace testing_orvel {
 namespace {

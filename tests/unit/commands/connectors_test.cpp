@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command_fixture.h"
-#include "config_test_support.h"
+#include "temp_files_and_env.h"
 
 namespace testing_orvel {
 namespace {

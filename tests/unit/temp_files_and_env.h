@@ -1,4 +1,4 @@
-// Temporary directories, environment variables and file helpers for configuration tests.
+// Temporary directories and home, scoped environment variables, and file helpers for tests.
 #pragma once
 
 #include <filesystem>
