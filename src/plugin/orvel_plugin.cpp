@@ -14,6 +14,7 @@
 namespace orvel {
 
 sdk::plugin::PluginMetadata OrvelPlugin::GetMetadata(sdk::plugin::PluginContext& context) {
+  definitions_ = CommandDefinitions(context);
   return sdk::plugin::PluginMetadata{
       .Name = "orvel",
       .Aliases = std::nullopt,
@@ -23,15 +24,20 @@ sdk::plugin::PluginMetadata OrvelPlugin::GetMetadata(sdk::plugin::PluginContext&
                       .Name = std::string(kNamespace),
                       .Aliases = std::nullopt,
                       .Description = version::Description()}},
-      .Commands = GetPluginCommandDefinition(CLINameFor(context.CloudName())),
+      .Commands = GetPluginCommandDefinition(definitions_, CLINameFor(context.CloudName())),
       .SDKVersion = {},
   };
 }
 
-std::vector<sdk::plugin::Command> GetPluginCommandDefinition(std::string_view cliName) {
+std::vector<sdk::cli::CommandDefinition> CommandDefinitions(sdk::plugin::PluginContext& context) {
+  return GetCLICommands(CLINameFor(context.CloudName()));
+}
+
+std::vector<sdk::plugin::Command> GetPluginCommandDefinition(
+    const std::vector<sdk::cli::CommandDefinition>& definitions, std::string_view cliName) {
   std::vector<sdk::plugin::Command> list;
   bool publicMode = IsPublicName(cliName);
-  for (const auto& c : GetCLICommands(cliName)) {
+  for (const auto& c : definitions) {
     if (publicMode && c.privateOnly) continue;
     sdk::plugin::Command entry{.Namespace = c.category,
                                .Name = c.name,
@@ -49,20 +55,22 @@ std::vector<sdk::plugin::Command> GetPluginCommandDefinition(std::string_view cl
   return list;
 }
 
-sdk::cli::App GetPluginAppDefinition(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
+sdk::cli::App GetPluginAppDefinition(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui,
+                                     std::vector<sdk::cli::CommandDefinition> definitions) {
   std::string cliName = CLINameFor(context.CloudName());
   sdk::cli::App app{.name = cliName + " orvel",
                     .version = version::VersionText(),
                     .usage = version::Description(),
                     .commands = {}};
   bool publicMode = IsPublicName(cliName);
-  for (const CommandRow& row : CommandTable()) {
-    sdk::cli::CommandDefinition command = row.define(kNamespace, cliName);
+  auto rows = CommandTable();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    sdk::cli::CommandDefinition& command = definitions.at(i);  // in table order
     if (publicMode && command.privateOnly) {
       app.unavailable[command.name] = T("COMMAND_PRIVATE_ONLY", {{"Command", command.name}});
       continue;
     }
-    command.action = [&ui, &context, run = row.run](const sdk::cli::CommandLine& cli) {
+    command.action = [&ui, &context, run = rows[i].run](const sdk::cli::CommandLine& cli) {
       return Dispatch(ui, context, run, cli);
     };
     app.commands.push_back(std::move(command));
@@ -71,10 +79,11 @@ sdk::cli::App GetPluginAppDefinition(sdk::plugin::PluginContext& context, sdk::t
 }
 
 int RunCommandLine(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
+                   std::vector<sdk::cli::CommandDefinition> definitions,
                    const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> argv{"orvel"};
   argv.insert(argv.end(), args.begin(), args.end());
-  return GetPluginAppDefinition(context, ui).Run(argv, out, err);
+  return GetPluginAppDefinition(context, ui, std::move(definitions)).Run(argv, out, err);
 }
 
 namespace {
@@ -94,7 +103,7 @@ int OrvelPlugin::Run(sdk::plugin::PluginContext& context, const std::vector<std:
   sdk::terminal::UI ui = sdk::terminal::NewStdUI();
   int status = 0;
   try {
-    status = RunCommandLine(ui, context, args, std::cout, std::cerr);
+    status = RunCommandLine(ui, context, std::move(definitions_), args, std::cout, std::cerr);
   } catch (const std::exception& e) {
     return Recover(e.what());  // without the clean-up, as an ended process would
   }

@@ -66,7 +66,8 @@ CommandTest::Ran CommandTest::Run(const std::vector<std::string>& args, const st
   EXPECT_FALSE(orvel::i18n::Init(context.Locale()));
   EXPECT_FALSE(sdk::i18n::UseHostLocale(context.Locale()));
   sdk::terminal::UI ui(in, out, err, false);
-  int status = orvel::RunCommandLine(ui, context, args, out, err);
+  int status =
+      orvel::RunCommandLine(ui, context, orvel::CommandDefinitions(context), args, out, err);
   orvel::CleanUp();
   return {status, out.str(), err.str()};
 }
