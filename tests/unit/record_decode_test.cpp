@@ -84,6 +84,9 @@ TEST(RecordDecode, ValuesOfEveryKind) {
       // Keys match without regard to case, at every depth.
       {R"({"TEXT":"a","Small":1,"NESTED":{"Name":"n"},"LiSt":[{"COUNT":1}]})",
        R"({"text":"a","small":1,"nested":{"name":"n"},"list":[{"count":1}]})"},
+      // A key may be written with escapes, a record's and a map's alike.
+      {R"({"t\u0065xt" :"e","cou\u006Ets":{"k\"ey":1,"\\":2}})",
+       R"({"text":"e","nested":{},"counts":{"\\":2,"k\"ey":1}})"},
       // Unknown keys are skipped with all they hold, even keys inside that a field has.
       {R"({"x":{"text":"no","list":[{"name":"no"}]},"text":"yes","y":[[{"text":"no"}],1,"s",)"
        R"(null,true,-1.5e3],"nested":{"extra":[{}],"name":"n"},"list":[{"o":{"name":"no"},)"

@@ -194,6 +194,34 @@ simdjson::error_code LiteralError(simdjson::error_code err, V& value) {
                          : simdjson::N_ATOM_ERROR;
 }
 
+// Most keys and texts hold no backslash: those are read where they lie in the body instead of
+// being copied out by the library. Their bytes were checked in the library's first pass (valid
+// UTF-8, no control characters), and with no escape there is nothing else to check.
+simdjson::error_code KeyOf(ondemand::field& field, std::string_view& key) {
+  const char* start = field.key().raw();  // just past the opening quote
+  // Back from the value over the colon to the closing quote: only spaces can stand between.
+  const char* end = field.value().raw_json_token().data();
+  while (*--end != ':') {
+  }
+  while (*--end != '"') {
+  }
+  key = {start, static_cast<std::size_t>(end - start)};
+  if (key.find('\\') == std::string_view::npos) return simdjson::SUCCESS;
+  return field.unescaped_key().get(key);
+}
+
+template <class V>
+simdjson::error_code TextOf(V& value, std::string_view& text) {
+  // The quoted text and any spaces after it (a value gives it as it is, a document as a result).
+  simdjson::simdjson_result<std::string_view> raw = value.raw_json_token();
+  std::string_view token;
+  if (auto err = std::move(raw).get(token)) return err;
+  std::string_view inside = token.substr(1, token.rfind('"') - 1);
+  if (inside.find('\\') != std::string_view::npos) return value.get_string().get(text);
+  text = inside;
+  return value.get_raw_json_string().error();
+}
+
 // Walks every value of the text, those of unknown keys too (which the Reader skips), as the
 // library checks numbers, literals and escapes only where they are read: a text that is not
 // JSON anywhere is refused. Each value reaches the Reader once, in document order.
@@ -221,13 +249,13 @@ simdjson::error_code Walker::Walk(V& value, std::size_t depth) {
       ondemand::object object;
       if (auto err = value.get_object().get(object)) return err;
       reader_.Value(Token(Token::kObject));
-      for (auto field : object) {
+      for (auto result : object) {
+        ondemand::field field;
+        if (auto err = std::move(result).get(field)) return err;
         std::string_view key;
-        if (auto err = field.unescaped_key().get(key)) return err;
+        if (auto err = KeyOf(field, key)) return err;
         reader_.Key(key);
-        ondemand::value inner;
-        if (auto err = field.value().get(inner)) return err;
-        if (auto err = Walk(inner, depth + 1)) return err;
+        if (auto err = Walk(field.value(), depth + 1)) return err;
       }
       reader_.Close();
       return simdjson::SUCCESS;
@@ -247,7 +275,7 @@ simdjson::error_code Walker::Walk(V& value, std::size_t depth) {
     }
     case ondemand::json_type::string: {
       Token token(Token::kText);
-      if (auto err = value.get_string().get(token.text)) return err;
+      if (auto err = TextOf(value, token.text)) return err;
       reader_.Value(token);
       return simdjson::SUCCESS;
     }
@@ -272,7 +300,6 @@ simdjson::error_code Walker::Walk(V& value, std::size_t depth) {
 
 template <class V>
 simdjson::error_code Walker::number(V& value) {
-  simdjson::simdjson_result<std::string_view> raw = value.raw_json_token();  // before it is read
   Token token;
   ondemand::number number;
   auto err = value.get_number().get(number);
@@ -291,6 +318,7 @@ simdjson::error_code Walker::number(V& value) {
   } else {
     // The library's value is 0 for a fraction with many digits before its point: the text it
     // checked is read again. One too small for a double is zero, as the library has it.
+    simdjson::simdjson_result<std::string_view> raw = value.raw_json_token();
     std::string_view text;
     if (std::move(raw).get(text)) return simdjson::NUMBER_ERROR;
     text = text.substr(0, text.find_last_not_of(" \t\n\r") + 1);
