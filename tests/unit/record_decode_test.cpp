@@ -298,10 +298,14 @@ TEST(RecordDecode, StreamHandsElementsOverAsTheyAreRead) {
   } cases[] = {
       // Each element starts empty: "b" does not inherit the count of "a".
       {R"({"items":[{"name":"a","count":1},{"name":"b"}],"name":"n"})", {"a:1", "b:0"}, false},
+      {R"({"items":[{"name":"a","count":1},null,{"count":3}],"name":"n"})",
+       {"a:1", ":0", ":3"},
+       false},
       {R"({"items":[],"name":"n"})", {}, false},
       {R"({"name":"n","items":[{"count":2}]})", {":2"}, false},
       // The element in error and those after it are not handed over.
       {R"({"items":[{"name":"a"},{"name":2},{"name":"c"}]})", {"a:0"}, true},
+      {R"({"items":[{"name":"a"},3,{"name":"c"}]})", {"a:0"}, true},
       // A body that turns out not to be JSON near its end: what was handed over, once each.
       {R"({"items":[{"name":"a"},{"name":"b"}],"name":tru})", {"a:0", "b:0"}, true},
       // A plain list read after the stream, at its depth, is no stream: treated as one, it

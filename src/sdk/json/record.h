@@ -218,30 +218,38 @@ Status ReadNew(const Token& token, unsigned flags, Frame& frame, Place place) {
   return std::nullopt;
 }
 
-// A stream hands over the element before (the one read last), once it is whole.
+// At the end of a stream, the last element is whole: handed over, and the stream keeps none.
 template <class L>
-void HandOver(L& list) {
-  if constexpr (IsStream<L>::value) {
-    if (list.each && !list.empty()) {
-      list.each(std::move(list.back()));
-      list.clear();
-    }
+void HandOverLast(void* list) {
+  L& stream = *static_cast<L*>(list);
+  if (stream.each && !stream.empty()) {
+    stream.each(std::move(stream.back()));
+    stream.clear();
   }
 }
 
 template <class L>
-void HandOverLast(void* list) {
-  HandOver(*static_cast<L*>(list));
-}
-
-template <class L>
 Status ReadElement(void* list, unsigned, const Token& token, Frame& frame) {
-  HandOver(*static_cast<L*>(list));
+  using T = typename L::value_type;
+  L& elements = *static_cast<L*>(list);
+  if constexpr (IsStream<L>::value) {
+    if (elements.each && !elements.empty()) {
+      // The element before (the one read last) is whole: it is handed over, and the next is
+      // read into its place, made new by copying rather than by building, so that its lists
+      // and texts keep their storage from one element to the next.
+      static const T fresh{};
+      elements.each(std::move(elements.back()));
+      elements.back() = fresh;
+      Status err = ReadValue<T>(&elements.back(), 0, token, frame);
+      if (err) elements.pop_back();
+      return err;
+    }
+  }
   // Most lists are short (broker ids, members): room for four at the first element gives
   // them one allocation rather than one for each doubling.
-  if (static_cast<L*>(list)->capacity() == 0) static_cast<L*>(list)->reserve(4);
-  return ReadNew<typename L::value_type>(token, 0, frame, [list](auto&& item) -> decltype(auto) {
-    return static_cast<L*>(list)->emplace_back(std::move(item));
+  if (elements.capacity() == 0) elements.reserve(4);
+  return ReadNew<T>(token, 0, frame, [&elements](auto&& item) -> decltype(auto) {
+    return elements.emplace_back(std::move(item));
   });
 }
 
