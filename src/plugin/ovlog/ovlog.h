@@ -35,14 +35,18 @@ void Info(std::string_view message);
 void Error(std::string_view message);
 void WriteRaw(std::string_view text);
 
+// `format` as a printf-style format of `args`; compiled once, in ovlog.cpp, and not in every
+// file that logs.
+std::string Sprintf(std::string_view format, fmt::printf_args args);
+
 // printf-style formats, as the messages of the commands are written ("%s", "%d").
 template <class... Args>
 void Infof(std::string_view format, const Args&... args) {
-  if (GetSeverity() <= Severity::kInfo) Info(fmt::sprintf(format, args...));
+  if (GetSeverity() <= Severity::kInfo) Info(Sprintf(format, fmt::make_printf_args(args...)));
 }
 template <class... Args>
 void Errorf(std::string_view format, const Args&... args) {
-  if (GetSeverity() <= Severity::kError) Error(fmt::sprintf(format, args...));
+  if (GetSeverity() <= Severity::kError) Error(Sprintf(format, fmt::make_printf_args(args...)));
 }
 
 void Flush();

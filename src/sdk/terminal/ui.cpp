@@ -20,6 +20,14 @@ UI::UI(std::istream& in, std::ostream& out, std::ostream& err, bool inputIsTermi
 UI::UI(PromptStreams prompts, std::ostream& out, std::ostream& err)
     : io_(prompts), out_(out), err_(err) {}
 
+std::string FormatMessageArgs(std::string_view message, fmt::printf_args args) {
+  try {
+    return fmt::vsprintf(message, args);
+  } catch (const fmt::format_error&) {
+    return std::string(message);  // a format that does not fit its arguments is shown as is
+  }
+}
+
 void UI::say(std::string_view text) { out_ << text << "\n"; }
 
 void UI::warn(const std::string& text) { out_ << WarningColor(text) << "\n"; }

@@ -28,6 +28,11 @@ decltype(auto) ShownArgument(const Arg& arg) {
   }
 }
 
+// `message` as a printf-style format of `args`; as written when the two do not fit. Compiled
+// once, in ui.cpp: the formatter instantiated in every file that shows a message made each of
+// them several seconds slower to build.
+std::string FormatMessageArgs(std::string_view message, fmt::printf_args args);
+
 // With arguments the message is a printf-style format; without, it is shown as written, so a
 // "%" in a plain message survives. Text arguments are shown with their controls escaped.
 template <class... Args>
@@ -35,11 +40,7 @@ std::string FormatMessage(std::string_view message, const Args&... args) {
   if constexpr (sizeof...(Args) == 0) {
     return std::string(message);
   } else {
-    try {
-      return fmt::sprintf(message, ShownArgument(args)...);
-    } catch (const fmt::format_error&) {
-      return std::string(message);  // a format that does not fit its arguments is shown as is
-    }
+    return FormatMessageArgs(message, fmt::make_printf_args(ShownArgument(args)...));
   }
 }
 
