@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "sdk/plugin/plugin_config.h"
 #include "temp_files_and_env.h"
 

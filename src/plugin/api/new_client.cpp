@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "plugin/config/config.h"
 #include "plugin/mode.h"
 #include "plugin/version/version.h"

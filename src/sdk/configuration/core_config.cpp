@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "sdk/configuration/json_file.h"
 
 namespace sdk::configuration {
@@ -103,7 +105,11 @@ int CompareVersions(std::string_view a, std::string_view b) {
 }
 
 CoreConfig::CoreConfig(fs::path path, ErrorHandler onError)
-    : path_(std::move(path)), onError_(std::move(onError)) {}
+    : path_(std::move(path)),
+      onError_(std::move(onError)),
+      raw_(std::make_unique<nlohmann::ordered_json>(nlohmann::ordered_json::object())) {}
+
+CoreConfig::~CoreConfig() = default;
 
 void CoreConfig::EnsureLoaded() {
   Status err;
@@ -122,7 +128,7 @@ Status CoreConfig::Load() {
   if (!raw) return raw.error();
   Values values;
   if (auto err = Decode(*raw, path_, values)) return err;
-  raw_ = std::move(*raw);
+  *raw_ = std::move(*raw);
   values_ = std::move(values);
   readable_ = true;
   return std::nullopt;
@@ -142,10 +148,10 @@ void CoreConfig::SetIAMTokens(const std::string& token, const std::string& refre
     std::unique_lock lock(mu_);
     values_.iamToken = token;
     values_.iamRefreshToken = refreshToken;
-    raw_["IAMToken"] = token;
-    raw_["IAMRefreshToken"] = refreshToken;
+    (*raw_)["IAMToken"] = token;
+    (*raw_)["IAMRefreshToken"] = refreshToken;
     // Writing back a file whose content was never read would wipe the host's other keys.
-    err = readable_ ? WriteJson(path_, raw_)
+    err = readable_ ? WriteJson(path_, *raw_)
                     : Error{"not writing " + path_.string() + ": its content could not be read"};
   }
   if (err) onError_(*err);

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "sdk/error.h"
 
@@ -25,6 +26,7 @@ class CoreConfig {
  public:
   // `onError` receives every failure to read or write `path`; values then stay empty.
   CoreConfig(std::filesystem::path path, ErrorHandler onError);
+  ~CoreConfig();
   CoreConfig(const CoreConfig&) = delete;
   CoreConfig& operator=(const CoreConfig&) = delete;
 
@@ -63,7 +65,9 @@ class CoreConfig {
   bool loaded_ = false;
   bool readable_ = false;  // the file's content is known, so writing it back loses nothing
   Values values_;
-  nlohmann::ordered_json raw_ = nlohmann::ordered_json::object();
+  // The whole file as read, held apart so that only this class's own file compiles the JSON
+  // library.
+  std::unique_ptr<nlohmann::ordered_json> raw_;
 };
 
 }  // namespace sdk::configuration

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 #include <fmt/printf.h>
+#include <nlohmann/json.hpp>
 
 #include "sdk/configuration/json_file.h"
 #include "sdk/i18n/i18n.h"
@@ -11,7 +12,11 @@
 namespace sdk::plugin {
 
 PluginConfig::PluginConfig(std::filesystem::path path, configuration::ErrorHandler onError)
-    : path_(std::move(path)), onError_(std::move(onError)) {}
+    : path_(std::move(path)),
+      onError_(std::move(onError)),
+      values_(std::make_unique<nlohmann::ordered_json>(nlohmann::ordered_json::object())) {}
+
+PluginConfig::~PluginConfig() = default;
 
 void PluginConfig::EnsureLoaded() {
   Status err;
@@ -21,7 +26,7 @@ void PluginConfig::EnsureLoaded() {
     loaded_ = true;
     auto loaded = configuration::LoadJsonObject(path_, nlohmann::ordered_json::object());
     if (loaded) {
-      values_ = std::move(*loaded);
+      *values_ = std::move(*loaded);
       readable_ = true;
     } else {
       err = loadError_ = loaded.error();
@@ -33,14 +38,14 @@ void PluginConfig::EnsureLoaded() {
 bool PluginConfig::Exists(std::string_view key) {
   EnsureLoaded();
   std::shared_lock lock(mu_);
-  return values_.contains(key);
+  return values_->contains(key);
 }
 
 Expected<std::string> PluginConfig::GetString(std::string_view key) {
   EnsureLoaded();
   std::shared_lock lock(mu_);
-  auto it = values_.find(key);
-  if (it == values_.end() || it->is_null()) return std::string();
+  auto it = values_->find(key);
+  if (it == values_->end() || it->is_null()) return std::string();
   switch (it->type()) {
     case nlohmann::json::value_t::string:
       return it->get<std::string>();
@@ -71,10 +76,10 @@ Status PluginConfig::Set(const nlohmann::ordered_json& entries) {
     // Rewriting a file whose content was never read would throw away what it holds.
     err = loadError_;
   } else {
-    nlohmann::ordered_json next = values_;
+    nlohmann::ordered_json next = *values_;
     for (const auto& [key, value] : entries.items()) next[key] = value;
     err = configuration::WriteJson(path_, next);
-    if (!err) values_ = std::move(next);
+    if (!err) *values_ = std::move(next);
   }
   if (err) return Error{sdk::i18n::T("Unable to save plugin config: ") + err->message};
   return std::nullopt;

@@ -2,11 +2,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "sdk/configuration/core_config.h"
 #include "sdk/error.h"
@@ -17,6 +18,7 @@ class PluginConfig {
  public:
   // `onError` receives a failure to read `path`; the settings then look empty.
   PluginConfig(std::filesystem::path path, configuration::ErrorHandler onError);
+  ~PluginConfig();
   PluginConfig(const PluginConfig&) = delete;
   PluginConfig& operator=(const PluginConfig&) = delete;
 
@@ -38,7 +40,8 @@ class PluginConfig {
   bool loaded_ = false;
   bool readable_ = false;  // the file's content is known, so rewriting it loses nothing
   Status loadError_;
-  nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
+  // Held apart so that only this class's own file compiles the JSON library.
+  std::unique_ptr<nlohmann::ordered_json> values_;
 };
 
 }  // namespace sdk::plugin

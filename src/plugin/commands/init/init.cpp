@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "plugin/commands/definition.h"
 #include "plugin/config/tarnis_endpoint.h"
 #include "plugin/i18n/i18n.h"
