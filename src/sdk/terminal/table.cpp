@@ -101,8 +101,8 @@ void Table::widen(std::size_t column, std::size_t width) {
 
 void Table::encode(std::string_view line, std::size_t width) {
   if (line.size() < kEnd && width <= 0xff) {
-    row_ += static_cast<char>(line.size());
-    row_ += static_cast<char>(width);
+    const char head[] = {static_cast<char>(line.size()), static_cast<char>(width)};
+    row_.append(head, sizeof head);
   } else {
     row_ += static_cast<char>(kLong);
     std::size_t length = line.size();
@@ -223,8 +223,9 @@ void Table::printCell(std::string& buffer, const Cell& cell, std::size_t column,
   } else {
     buffer += cell.text;
   }
-  if (column + 1 < headers_.size()) buffer.append(widths_[column] - cell.width, ' ');
-  buffer += "   ";
+  // The padding to the column's width and the three spaces between columns, in one go.
+  std::size_t pad = column + 1 < headers_.size() ? widths_[column] - cell.width : 0;
+  buffer.append(pad + 3, ' ');
 }
 
 }  // namespace sdk::terminal

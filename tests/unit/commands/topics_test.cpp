@@ -221,6 +221,20 @@ TEST_F(TopicsTest, DetailsWithoutConfigurationOverrides) {
             "OK\n");
 }
 
+TEST_F(TopicsTest, BrokerIdsOfEveryLengthAndNone) {
+  constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+  constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+  http.Register("GET", "/ui/topics/t",
+                TopicDetail("t", json::array({Partition(0, {kMin, kMax, kMin}, json::array())}),
+                            json::array()));
+  auto r = Run({"topic", "t"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\n0              -9223372036854775808   "
+                       "[-9223372036854775808 9223372036854775807 -9223372036854775808]   []   \n"),
+            std::string::npos)
+      << r.out;
+}
+
 TEST_F(TopicsTest, DetailsWithConfigurationOverridesInPublicMode) {
   PublicMode();
   http.Register("GET", "/admin/topics/orders",

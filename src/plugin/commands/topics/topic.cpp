@@ -22,16 +22,20 @@ std::int64_t minInSyncReplicas(const std::vector<models::ConfigDetail>& configs)
   return 0;
 }
 
-// "[1 2 3]", "[]" for none, written over `text`.
+// "[1 2 3]", "[]" for none, written over `text`: digits straight into room made for the longest
+// list of that many ids, as appending piece by piece costs more than the digits.
 void brokerList(const std::vector<std::int64_t>& ids, std::string& text) {
-  text.assign(1, '[');
+  constexpr std::size_t kLongestId = 21;  // "-9223372036854775808" and the space before it
+  text.resize(2 + ids.size() * kLongestId);
+  char* p = text.data();
+  char* end = p + text.size();
+  *p++ = '[';
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, ids[i]).ptr;
-    if (i > 0) text += ' ';
-    text.append(digits, end);
+    if (i > 0) *p++ = ' ';
+    p = std::to_chars(p, end, ids[i]).ptr;
   }
-  text += ']';
+  *p++ = ']';
+  text.resize(p - text.data());
 }
 
 // The partitions table, filled as partitions are read, so that a topic of many partitions is
