@@ -138,10 +138,6 @@ void StopRedirect() {
   S().printer = nullptr;
 }
 
-std::string Sprintf(std::string_view format, fmt::printf_args args) {
-  return fmt::vsprintf(format, args);
-}
-
 void Info(std::string_view message) { Log(Severity::kInfo, message); }
 void Error(std::string_view message) { Log(Severity::kError, message); }
 

@@ -7,9 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include <fmt/printf.h>
-
 #include "sdk/error.h"
+#include "sdk/text/sprintf.h"
 #include "sdk/trace/trace.h"
 
 namespace orvel::ovlog {
@@ -35,18 +34,16 @@ void Info(std::string_view message);
 void Error(std::string_view message);
 void WriteRaw(std::string_view text);
 
-// `format` as a printf-style format of `args`; compiled once, in ovlog.cpp, and not in every
-// file that logs.
-std::string Sprintf(std::string_view format, fmt::printf_args args);
-
 // printf-style formats, as the messages of the commands are written ("%s", "%d").
 template <class... Args>
 void Infof(std::string_view format, const Args&... args) {
-  if (GetSeverity() <= Severity::kInfo) Info(Sprintf(format, fmt::make_printf_args(args...)));
+  if (GetSeverity() <= Severity::kInfo)
+    Info(sdk::text::Sprintf(format, {sdk::text::ToPrintfArgument(args)...}));
 }
 template <class... Args>
 void Errorf(std::string_view format, const Args&... args) {
-  if (GetSeverity() <= Severity::kError) Error(Sprintf(format, fmt::make_printf_args(args...)));
+  if (GetSeverity() <= Severity::kError)
+    Error(sdk::text::Sprintf(format, {sdk::text::ToPrintfArgument(args)...}));
 }
 
 void Flush();

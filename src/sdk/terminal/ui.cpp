@@ -20,9 +20,10 @@ UI::UI(std::istream& in, std::ostream& out, std::ostream& err, bool inputIsTermi
 UI::UI(PromptStreams prompts, std::ostream& out, std::ostream& err)
     : io_(prompts), out_(out), err_(err) {}
 
-std::string FormatMessageArgs(std::string_view message, fmt::printf_args args) {
+std::string FormatMessageArgs(std::string_view message,
+                              std::initializer_list<text::PrintfArgument> args) {
   try {
-    return fmt::vsprintf(message, args);
+    return text::Sprintf(message, args);
   } catch (const fmt::format_error&) {
     return std::string(message);  // a format that does not fit its arguments is shown as is
   }

@@ -1,8 +1,7 @@
 // The one terminal interface of a plug-in: messages, tables and questions on three streams.
 #pragma once
 
-#include <fmt/printf.h>
-
+#include <initializer_list>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -14,6 +13,7 @@
 #include "sdk/terminal/controls.h"
 #include "sdk/terminal/prompt.h"
 #include "sdk/terminal/table.h"
+#include "sdk/text/sprintf.h"
 
 namespace sdk::terminal {
 
@@ -28,10 +28,9 @@ decltype(auto) ShownArgument(const Arg& arg) {
   }
 }
 
-// `message` as a printf-style format of `args`; as written when the two do not fit. Compiled
-// once, in ui.cpp: the formatter instantiated in every file that shows a message made each of
-// them several seconds slower to build.
-std::string FormatMessageArgs(std::string_view message, fmt::printf_args args);
+// `message` as a printf-style format of `args`; as written when the two do not fit.
+std::string FormatMessageArgs(std::string_view message,
+                              std::initializer_list<text::PrintfArgument> args);
 
 // With arguments the message is a printf-style format; without, it is shown as written, so a
 // "%" in a plain message survives. Text arguments are shown with their controls escaped.
@@ -40,7 +39,7 @@ std::string FormatMessage(std::string_view message, const Args&... args) {
   if constexpr (sizeof...(Args) == 0) {
     return std::string(message);
   } else {
-    return FormatMessageArgs(message, fmt::make_printf_args(ShownArgument(args)...));
+    return FormatMessageArgs(message, {text::ToPrintfArgument(ShownArgument(args))...});
   }
 }
 
