@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <ctime>
+#include <fstream>
 
 #include <fmt/format.h>
 
@@ -208,6 +209,8 @@ std::string FormatTime(std::chrono::system_clock::time_point at) {
 }
 
 Printer::Printer(std::ostream& out) : out_(&out) {}
+
+Printer::~Printer() = default;
 
 std::unique_ptr<Printer> Printer::ForSetting(std::string_view setting, std::ostream& errorStream) {
   std::string lower = text::Lower(setting);

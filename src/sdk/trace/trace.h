@@ -3,7 +3,7 @@
 #pragma once
 
 #include <chrono>
-#include <fstream>
+#include <iosfwd>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -38,6 +38,7 @@ class Printer {
  public:
   // Writes to `out`, which must outlive the printer.
   explicit Printer(std::ostream& out);
+  ~Printer();  // in trace.cpp, where the file stream is a complete type
 
   // The destination for the host's trace setting: none for "" and "false", `errorStream`
   // for "true" (both compared without regard to case), else the setting is a file path
