@@ -12,9 +12,11 @@
 #include <nlohmann/json.hpp>
 
 #include "adminapi/server.h"
-#include "plugin/api/client.h"
+#include "plugin/api/api_client.h"
 #include "plugin/api/common/result.h"
 #include "plugin/i18n/i18n.h"
+#include "plugin/models/groups.h"
+#include "plugin/models/topics.h"
 #include "plugin/ovlog/ovlog.h"
 #include "sdk/terminal/color.h"
 

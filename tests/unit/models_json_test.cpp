@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "plugin/api/client.h"
+#include "plugin/api/api_client.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/models/common.h"
 #include "plugin/models/groups.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugin/api/client.h"
+#include "plugin/api/api_client.h"
 #include "sdk/rest/url.h"
 
 namespace {

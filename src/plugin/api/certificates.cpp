@@ -1,6 +1,6 @@
 // Certificate download of the admin API client.
 
-#include "plugin/api/client.h"
+#include "plugin/api/api_client.h"
 #include "plugin/api/common/result.h"
 #include "plugin/ovlog/ovlog.h"
 #include "sdk/text/text.h"

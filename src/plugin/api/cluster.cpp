@@ -1,5 +1,7 @@
 // Cluster, broker and entity configuration operations of the admin API client.
-#include "plugin/api/client.h"
+#include "plugin/api/api_client.h"
+
+#include "plugin/models/cluster.h"
 #include "sdk/rest/url.h"
 
 namespace orvel::api {

@@ -1,5 +1,7 @@
 // Connector configuration operations of the admin API client.
-#include "plugin/api/client.h"
+#include "plugin/api/api_client.h"
+
+#include "plugin/models/connectors.h"
 
 namespace orvel::api {
 namespace {

@@ -1,6 +1,8 @@
 // Geo-replication operations of the admin API client: destination clusters and their
 // geo-replicators.
-#include "plugin/api/client.h"
+#include "plugin/api/api_client.h"
+
+#include "plugin/models/geo.h"
 #include "sdk/rest/url.h"
 
 namespace orvel::api {

@@ -1,5 +1,7 @@
 // Consumer-group operations of the admin API client.
-#include "plugin/api/client.h"
+#include "plugin/api/api_client.h"
+
+#include "plugin/models/groups.h"
 #include "sdk/rest/url.h"
 
 namespace orvel::api {

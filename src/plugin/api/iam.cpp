@@ -5,8 +5,9 @@
 #include <array>
 #include <utility>
 
-#include "plugin/api/client.h"
+#include "plugin/api/api_client.h"
 #include "plugin/i18n/i18n.h"
+#include "plugin/models/iam.h"
 #include "sdk/rest/url.h"
 
 namespace orvel::api {

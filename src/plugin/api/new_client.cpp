@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "plugin/api/api_client.h"
 #include "plugin/config/config.h"
 #include "plugin/mode.h"
 #include "plugin/version/version.h"

@@ -1,7 +1,10 @@
 // Schema registry operations of the admin API client. They report through a Result, whose
 // Value the caller chooses, and write what they send to the plug-in log, with the curl
 // command that repeats the request by hand (never with the credential).
-#include "plugin/api/client.h"
+#include "plugin/api/api_client.h"
+
+#include "plugin/api/common/result.h"
+#include "plugin/models/schemas.h"
 #include "plugin/ovlog/ovlog.h"
 #include "sdk/json/json.h"
 #include "sdk/rest/url.h"

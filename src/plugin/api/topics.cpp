@@ -1,5 +1,7 @@
 // Topic operations of the admin API client.
-#include "plugin/api/client.h"
+#include "plugin/api/api_client.h"
+
+#include "plugin/models/topics.h"
 #include "sdk/rest/url.h"
 
 namespace orvel::api {

@@ -4,6 +4,7 @@
 
 #include "plugin/commands/skeleton.h"
 #include "plugin/i18n/i18n.h"
+#include "sdk/rest/client.h"
 
 namespace orvel {
 

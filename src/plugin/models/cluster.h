@@ -37,9 +37,6 @@ struct ClusterDetail {
   }
 };
 
-// The cluster configuration answers with the cluster description; only its Configs matter.
-using ClusterConfigs = ClusterDetail;
-
 struct BrokerDetail {
   std::int64_t Id = 0;
   std::string Host;
@@ -54,8 +51,6 @@ struct BrokerDetail {
                       Field{"configs", &BrokerDetail::Configs, kOmitEmpty}};
   }
 };
-
-using BrokerConfigs = std::vector<ConfigDetail>;
 
 // The body of a change of the cluster defaults or of one broker's configuration.
 struct ConfigsUpdate {
@@ -80,16 +75,11 @@ struct EntityConfigDetail {
   }
 };
 
-using EntityConfigs = std::vector<EntityConfigDetail>;
-
 // One step of an entity path: the type ("users" or "clients") and the name, empty for the
 // default user or client.
 struct EntityPair {
   std::string Type;
   std::string Name;
 };
-
-// A user, a client, or a user and a client (the user first).
-using EntityPath = std::vector<EntityPair>;
 
 }  // namespace orvel::models

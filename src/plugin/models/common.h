@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 
+#include "plugin/models/declarations.h"
 #include "sdk/error.h"
 #include "sdk/json/record.h"
 

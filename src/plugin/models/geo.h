@@ -10,9 +10,6 @@
 
 namespace orvel::models {
 
-// Destination cluster IDs.
-using GeoClusters = std::vector<std::string>;
-
 struct GeoReplicatorDetail {
   std::string Name;
   std::string Status;
@@ -29,8 +26,6 @@ struct GeoReplicatorDetail {
         Field{"destination_topic_name", &GeoReplicatorDetail::DestinationTopicName, kOmitEmpty}};
   }
 };
-
-using GeoReplicators = std::vector<GeoReplicatorDetail>;
 
 struct GeoClusterDetail {
   std::string Name;

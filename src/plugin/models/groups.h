@@ -10,8 +10,6 @@
 
 namespace orvel::models {
 
-using Groups = std::vector<std::string>;
-
 struct Assignment {
   std::string Topic;
   std::int64_t Partition = 0;
@@ -87,7 +85,5 @@ struct GroupOffsetResult {
                       Field{"offset", &GroupOffsetResult::Offset}};
   }
 };
-
-using GroupOffsetResults = std::vector<GroupOffsetResult>;
 
 }  // namespace orvel::models

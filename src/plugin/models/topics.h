@@ -11,8 +11,6 @@
 
 namespace orvel::models {
 
-using Topics = std::vector<std::string>;
-
 struct PartitionSummary {
   std::string TopicName;
   std::int64_t PartitionId = 0;

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "plugin/api/client.h"
+#include "plugin/api/api_client.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/ovlog/ovlog.h"
 #include "sdk/json/json.h"

@@ -3,6 +3,7 @@
 #include "plugin/commands/cluster/cluster_steps.h"
 #include "plugin/commands/definition.h"
 #include "plugin/commands/skeleton.h"
+#include "plugin/models/cluster.h"
 
 namespace orvel {
 

@@ -3,6 +3,7 @@
 #include "plugin/commands/definition.h"
 #include "plugin/commands/skeleton.h"
 #include "plugin/mode.h"
+#include "plugin/models/geo.h"
 #include "sdk/plugin/plugin_context.h"
 
 namespace orvel {

@@ -12,6 +12,7 @@
 
 #include "plugin/commands/definition.h"
 #include "plugin/commands/skeleton.h"
+#include "plugin/models/groups.h"
 
 namespace orvel {
 namespace {

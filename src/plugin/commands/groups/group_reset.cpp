@@ -8,6 +8,7 @@
 
 #include "plugin/commands/definition.h"
 #include "plugin/commands/skeleton.h"
+#include "plugin/models/groups.h"
 #include "sdk/text/text.h"
 
 namespace orvel {

@@ -5,6 +5,8 @@
 #include "plugin/commands/iam/release.h"
 #include "plugin/commands/skeleton.h"
 #include "plugin/i18n/i18n.h"
+#include "plugin/models/iam.h"
+#include "sdk/rest/client.h"
 
 namespace orvel {
 

@@ -7,6 +7,8 @@
 #include "plugin/commands/paging.h"
 #include "plugin/commands/skeleton.h"
 #include "plugin/i18n/i18n.h"
+#include "plugin/models/iam.h"
+#include "sdk/rest/client.h"
 
 namespace orvel {
 namespace {

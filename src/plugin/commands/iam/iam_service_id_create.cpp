@@ -6,6 +6,7 @@
 #include "plugin/commands/iam/release.h"
 #include "plugin/commands/skeleton.h"
 #include "plugin/i18n/i18n.h"
+#include "plugin/models/iam.h"
 #include "sdk/text/text.h"
 
 namespace orvel {

@@ -3,6 +3,7 @@
 #include "plugin/commands/definition.h"
 #include "plugin/commands/iam/release.h"
 #include "plugin/i18n/i18n.h"
+#include "plugin/models/iam.h"
 
 namespace orvel {
 

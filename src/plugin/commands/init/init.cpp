@@ -13,6 +13,7 @@
 #include "plugin/config/tarnis_endpoint.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/mode.h"
+#include "plugin/models/common.h"
 #include "plugin/token_check.h"
 #include "sdk/trace/trace.h"
 

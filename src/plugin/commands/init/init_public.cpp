@@ -8,6 +8,7 @@
 #include "plugin/api/public/rc_client.h"
 #include "plugin/commands/init/init.h"
 #include "plugin/i18n/i18n.h"
+#include "plugin/models/cluster.h"
 #include "sdk/configuration/config_helpers.h"
 #include "sdk/rest/client.h"
 #include "sdk/terminal/color.h"

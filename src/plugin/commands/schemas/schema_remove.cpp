@@ -1,5 +1,6 @@
 #include "plugin/commands/schemas/schema_remove.h"
 
+#include "plugin/api/common/result.h"
 #include "plugin/commands/definition.h"
 #include "plugin/commands/skeleton.h"
 #include "plugin/commands/utils/trace.h"

@@ -1,5 +1,6 @@
 #include "plugin/commands/schemas/schema_verify.h"
 
+#include "plugin/api/common/result.h"
 #include "plugin/commands/definition.h"
 #include "plugin/commands/schemas/schema_definition.h"
 #include "plugin/commands/schemas/schema_flags.h"

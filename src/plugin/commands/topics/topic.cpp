@@ -6,6 +6,7 @@
 
 #include "plugin/commands/definition.h"
 #include "plugin/commands/skeleton.h"
+#include "plugin/models/topics.h"
 #include "sdk/terminal/color.h"
 
 namespace orvel {

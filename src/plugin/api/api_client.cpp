@@ -1,9 +1,10 @@
-#include "plugin/api/client.h"
+#include "plugin/api/api_client.h"
 
 #include <array>
 #include <charconv>
 #include <utility>
 
+#include "plugin/models/topics.h"
 #include "sdk/rest/url.h"
 
 namespace orvel::api {
