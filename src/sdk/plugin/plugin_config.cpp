@@ -3,11 +3,11 @@
 #include <mutex>
 
 #include <fmt/format.h>
-#include <fmt/printf.h>
 #include <nlohmann/json.hpp>
 
 #include "sdk/configuration/json_file.h"
 #include "sdk/i18n/i18n.h"
+#include "sdk/text/sprintf.h"
 
 namespace sdk::plugin {
 
@@ -58,9 +58,10 @@ Expected<std::string> PluginConfig::GetString(std::string_view key) {
     case nlohmann::json::value_t::number_float:
       return fmt::format("{}", it->get<double>());  // shortest form that reads back the same
     default:
-      return Error{fmt::sprintf(
-          "plugin config: invalid type of value for key '%s', expected type %s, but got %s", key,
-          "string", it->type_name())};
+      return Error{text::Sprintf(
+          "plugin config: invalid type of value for key '%s', expected type %s, but got %s",
+          {text::ToPrintfArgument(key), text::ToPrintfArgument("string"),
+           text::ToPrintfArgument(it->type_name())})};
   }
 }
 

@@ -4,8 +4,6 @@
 #include <iterator>
 #include <set>
 
-#include <fmt/format.h>
-
 #include "plugin/api/new_client.h"
 #include "plugin/models/common.h"
 #include "plugin/version/version.h"
