@@ -1,9 +1,10 @@
 #include "plugin/orvel_plugin.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
-#include <regex>
+#include <string_view>
 
 #include "plugin/commands/command_table.h"
 #include "plugin/dispatch.h"
@@ -88,11 +89,17 @@ int RunCommandLine(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context,
 
 namespace {
 
+// Whether `text` is a whole number: an optional sign and one or more digits.
+bool isInteger(std::string_view text) {
+  if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // An unhandled failure in a command: a number names the exit status, any other text is
 // shown and the status is 1.
 int Recover(const std::string& text) {
-  static const std::regex integer("[+-]?[0-9]+");
-  if (std::regex_match(text, integer)) return std::atoi(text.c_str());
+  if (isInteger(text)) return std::atoi(text.c_str());
   std::cout << text << std::flush;
   return 1;
 }
