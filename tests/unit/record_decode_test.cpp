@@ -261,7 +261,7 @@ TEST(RecordDecode, ReaderAcceptsWhatTheParserAccepts) {
                         'e', 'E', 'u', 'D', 't', 'n', ' ', '\n', '\x01', '\x80', '\xC3', '\xff'};
   auto check = [&](const std::string& text) {
     bool wellFormed = false;
-    (void)sdk::json::detail::Read(text, {}, wellFormed);
+    (void)sdk::json::detail::Read(text, nullptr, nullptr, wellFormed);
     EXPECT_EQ(wellFormed, nlohmann::json::accept(text)) << text;
   };
   for (const std::string& seed : seeds) {
@@ -308,6 +308,10 @@ TEST(RecordDecode, StreamHandsElementsOverAsTheyAreRead) {
       {R"({"items":[{"name":"a"},3,{"name":"c"}]})", {"a:0"}, true},
       // A body that turns out not to be JSON near its end: what was handed over, once each.
       {R"({"items":[{"name":"a"},{"name":"b"}],"name":tru})", {"a:0", "b:0"}, true},
+      // An element is handed over once the next one starts well: a scalar read whole, an
+      // object past its brace.
+      {R"({"items":[{"name":"a"},tru]})", {}, true},
+      {R"({"items":[{"name":"a"},{"name" "b"}]})", {"a:0"}, true},
       // A plain list read after the stream, at its depth, is no stream: treated as one, it
       // would be read past the record's end.
       {R"({"items":[{"name":"a"}],"others":[{"name":"b"}],"name":"n"})", {"a:0"}, false},

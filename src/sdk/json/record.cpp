@@ -13,14 +13,42 @@ namespace sdk::json::detail {
 
 static_assert(kPadding == simdjson::SIMDJSON_PADDING);
 
+namespace ondemand = simdjson::ondemand;
+
+// A scalar as read from the text; an object or an array is only named, its contents unread.
+struct Token {
+  enum Kind : unsigned char { kNull, kFlag, kInteger, kUnsigned, kFloat, kText, kObject, kArray };
+
+  Kind kind = kNull;
+  bool flag = false;
+  std::int64_t integer = 0;
+  std::uint64_t natural = 0;
+  double number = 0;
+  std::string_view text;
+
+  bool Opens() const { return kind == kObject || kind == kArray; }
+};
+
+// A value of the text: the root, which the library reads as a document, or one inside it. A
+// text found not to be JSON is reported through `broken`; reading then stops at once. A scalar
+// may have been read ahead into `token`.
+struct Cursor {
+  ondemand::document* document = nullptr;
+  ondemand::value value;
+  std::size_t depth = 0;
+  simdjson::error_code* broken = nullptr;
+  bool read = false;
+  Token token;
+};
+
 namespace {
 
-const FieldEntry* FindField(const Frame& record, std::string_view key) {
-  const FieldEntry* end = record.fields + record.fieldCount;
-  for (const FieldEntry* f = record.fields; f != end; ++f) {
+const FieldEntry* FindField(const FieldEntry* fields, std::size_t count, std::string_view key) {
+  const FieldEntry* end = fields + count;
+  for (const FieldEntry* f = fields; f != end; ++f) {
     if (f->key == key) return f;
   }
-  for (const FieldEntry* f = record.fields; f != end; ++f) {
+  for (const FieldEntry* f = fields; f != end; ++f) {
     if (text::EqualFold(f->key, key)) return f;
   }
   return nullptr;
@@ -47,109 +75,9 @@ std::string_view TypeName(const Token& token) {
   }
 }
 
-// Values go straight into the target as they are read. After the first wrong type nothing
-// more is written, but reading goes on to the end: a body that is not JSON at all is reported
-// as such, whatever came before.
-class Reader {
- public:
-  explicit Reader(Slot root) : root_(root), frames_(1) {}
-
-  void Value(const Token& token);
-  void Key(std::string_view key);
-  void Close();
-  const Status& Error() const { return error_; }
-
- private:
-  void fail(sdk::Error err);
-
-  Slot root_;
-  // The objects and arrays being read, outermost first, are the first depth_ frames; the ones
-  // past them are kept to be filled again, so that a value costs no frame of its own. There is
-  // always one past them, for the next value to open.
-  std::vector<Frame> frames_;
-  std::size_t depth_ = 0;
-  std::size_t skipped_ = 0;  // depth inside a value being skipped
-  bool failed_ = false;
-  Status error_;
-};
-
-void Reader::Value(const Token& token) {
-  if (failed_) return;
-  if (skipped_ > 0) {
-    skipped_ += token.Opens();
-    return;
-  }
-  Frame& opened = frames_[depth_];  // what an object or an array fills
-  if (token.Opens()) {
-    // As a new frame has it: what the reading below does not set, Key and fail() may read.
-    opened.kind = Frame::kRecord;
-    opened.target = nullptr;
-    opened.slot = {};
-    opened.fields = nullptr;
-    opened.fieldCount = 0;
-    opened.field = {};
-    opened.key.clear();
-    opened.readEntry = nullptr;
-    opened.drop = nullptr;
-    opened.close = nullptr;
-  }
-  Frame* holder = depth_ > 0 ? &frames_[depth_ - 1] : nullptr;
-  bool entry = holder != nullptr && holder->kind == Frame::kMap;
-  const Slot& slot = holder != nullptr ? holder->slot : root_;
-  if (!entry && slot.read == nullptr) {
-    skipped_ = token.Opens();  // the value of an unknown key
-    return;
-  }
-  // Made in place: moving a status costs more than reading most values.
-  Status err = entry ? holder->readEntry(holder->target, holder->key, token, opened)
-                     : slot.read(slot.target, slot.flags, token, opened);
-  if (err) {
-    fail(std::move(*err));
-  } else if (token.Opens() && ++depth_ == frames_.size()) {
-    frames_.emplace_back();  // moves the frames: no reference into them is held past here
-  }
-}
-
-void Reader::Key(std::string_view key) {
-  if (failed_ || skipped_ > 0) return;
-  Frame& top = frames_[depth_ - 1];
-  if (top.kind == Frame::kMap) {
-    top.key = key;
-    return;
-  }
-  const FieldEntry* field = FindField(top, key);
-  if (field == nullptr) {
-    top.slot = {};
-    return;
-  }
-  top.slot = {field->read, field->member(top.target), field->flags};
-  top.field = field->key;
-}
-
-void Reader::Close() {
-  if (failed_) return;
-  if (skipped_ > 0) {
-    --skipped_;
-    return;
-  }
-  Frame& closed = frames_[--depth_];
-  if (closed.close != nullptr) closed.close(closed.target);
-}
-
-// The error names the fields it sits in, outermost first; the list element or map entry it
-// sits in is left out.
-void Reader::fail(sdk::Error err) {
-  for (std::size_t i = depth_; i-- > 0;) {
-    Frame& f = frames_[i];
-    if (f.kind == Frame::kRecord) {
-      err = FieldError(f.field, err);
-    } else if (i + 1 < depth_) {
-      f.drop(f.target, f.key);
-    }
-  }
-  failed_ = true;
-  error_ = std::move(err);
-  depth_ = 0;
+Error TypeError(const Token& token, std::string_view want) {
+  return Error{"json: cannot decode " + std::string(TypeName(token)) + " into " +
+               std::string(want)};
 }
 
 // simdjson reports some errors without a place: those found before the walk begins, in the
@@ -178,8 +106,6 @@ Error SyntaxError(simdjson::error_code code, std::string_view body, std::size_t 
   return Error{fmt::format("parse error at line {}, column {}: {}", line, column,
                            simdjson::error_message(code))};
 }
-
-namespace ondemand = simdjson::ondemand;
 
 // The library takes a word that only starts like true, false or null for a value of another
 // type; it is a misspelt literal.
@@ -222,94 +148,17 @@ simdjson::error_code TextOf(V& value, std::string_view& text) {
   return value.get_raw_json_string().error();
 }
 
-// Walks every value of the text, those of unknown keys too (which the Reader skips), as the
-// library checks numbers, literals and escapes only where they are read: a text that is not
-// JSON anywhere is refused. Each value reaches the Reader once, in document order.
-class Walker {
- public:
-  explicit Walker(Reader& reader) : reader_(reader) {}
-
-  template <class V>
-  simdjson::error_code Walk(V& value, std::size_t depth);
-
- private:
-  template <class V>
-  simdjson::error_code number(V& value);
-
-  Reader& reader_;
-};
-
 template <class V>
-simdjson::error_code Walker::Walk(V& value, std::size_t depth) {
-  ondemand::json_type type{};
-  if (auto err = value.type().get(type)) return err;
-  switch (type) {
-    case ondemand::json_type::object: {
-      if (depth == simdjson::DEFAULT_MAX_DEPTH) return simdjson::DEPTH_ERROR;
-      ondemand::object object;
-      if (auto err = value.get_object().get(object)) return err;
-      reader_.Value(Token(Token::kObject));
-      for (auto result : object) {
-        ondemand::field field;
-        if (auto err = std::move(result).get(field)) return err;
-        std::string_view key;
-        if (auto err = KeyOf(field, key)) return err;
-        reader_.Key(key);
-        if (auto err = Walk(field.value(), depth + 1)) return err;
-      }
-      reader_.Close();
-      return simdjson::SUCCESS;
-    }
-    case ondemand::json_type::array: {
-      if (depth == simdjson::DEFAULT_MAX_DEPTH) return simdjson::DEPTH_ERROR;
-      ondemand::array array;
-      if (auto err = value.get_array().get(array)) return err;
-      reader_.Value(Token(Token::kArray));
-      for (auto element : array) {
-        ondemand::value inner;
-        if (auto err = element.get(inner)) return err;
-        if (auto err = Walk(inner, depth + 1)) return err;
-      }
-      reader_.Close();
-      return simdjson::SUCCESS;
-    }
-    case ondemand::json_type::string: {
-      Token token(Token::kText);
-      if (auto err = TextOf(value, token.text)) return err;
-      reader_.Value(token);
-      return simdjson::SUCCESS;
-    }
-    case ondemand::json_type::boolean: {
-      Token token(Token::kFlag);
-      if (auto err = value.get_bool().get(token.flag)) return LiteralError(err, value);
-      reader_.Value(token);
-      return simdjson::SUCCESS;
-    }
-    case ondemand::json_type::null: {
-      bool null = false;
-      if (auto err = value.is_null().get(null)) return LiteralError(err, value);
-      if (!null) return simdjson::N_ATOM_ERROR;
-      reader_.Value(Token());
-      return simdjson::SUCCESS;
-    }
-    case ondemand::json_type::number:
-      return number(value);
-  }
-  return simdjson::TAPE_ERROR;
-}
-
-template <class V>
-simdjson::error_code Walker::number(V& value) {
-  Token token;
+simdjson::error_code Number(V& value, Token& token) {
   ondemand::number number;
   auto err = value.get_number().get(number);
   if (err == simdjson::NUMBER_ERROR) {
     // An integer past 64 bits is no error but a double, as JSON has no limit on integers.
     token.kind = Token::kFloat;
-    if (auto again = value.get_double().get(token.number)) return again;
-  } else if (err) {
-    return err;
-  } else if (number.is_int64()) {
+    return value.get_double().get(token.number);
+  }
+  if (err) return err;
+  if (number.is_int64()) {
     token.kind = Token::kInteger;
     token.integer = number.get_int64();
   } else if (number.is_uint64()) {
@@ -330,13 +179,199 @@ simdjson::error_code Walker::number(V& value) {
       return simdjson::NUMBER_ERROR;
     }
   }
-  reader_.Value(token);
   return simdjson::SUCCESS;
+}
+
+// Reads the value at `value` if it is a scalar, as the library checks numbers, literals and
+// escapes only where they are read.
+template <class V>
+simdjson::error_code Scalar(V& value, Token& token) {
+  ondemand::json_type type{};
+  if (auto err = value.type().get(type)) return err;
+  switch (type) {
+    case ondemand::json_type::object:
+      token.kind = Token::kObject;
+      return simdjson::SUCCESS;
+    case ondemand::json_type::array:
+      token.kind = Token::kArray;
+      return simdjson::SUCCESS;
+    case ondemand::json_type::string:
+      token.kind = Token::kText;
+      return TextOf(value, token.text);
+    case ondemand::json_type::boolean:
+      token.kind = Token::kFlag;
+      if (auto err = value.get_bool().get(token.flag)) return LiteralError(err, value);
+      return simdjson::SUCCESS;
+    case ondemand::json_type::null: {
+      bool null = false;
+      if (auto err = value.is_null().get(null)) return LiteralError(err, value);
+      return null ? simdjson::SUCCESS : simdjson::N_ATOM_ERROR;
+    }
+    case ondemand::json_type::number:
+      return Number(value, token);
+  }
+  return simdjson::TAPE_ERROR;
+}
+
+// Reads every value under `value` and keeps none: the values of unknown keys, and all that
+// follows a value of the wrong type, are checked too, so that a text that is not JSON
+// anywhere is refused.
+template <class V>
+simdjson::error_code Skip(V& value, std::size_t depth) {
+  Token token;
+  if (auto err = Scalar(value, token)) return err;
+  if (token.kind == Token::kObject) {
+    if (depth == simdjson::DEFAULT_MAX_DEPTH) return simdjson::DEPTH_ERROR;
+    ondemand::object object;
+    if (auto err = value.get_object().get(object)) return err;
+    for (auto result : object) {
+      ondemand::field field;
+      if (auto err = std::move(result).get(field)) return err;
+      std::string_view key;
+      if (auto err = KeyOf(field, key)) return err;
+      if (auto err = Skip(field.value(), depth + 1)) return err;
+    }
+  } else if (token.kind == Token::kArray) {
+    if (depth == simdjson::DEFAULT_MAX_DEPTH) return simdjson::DEPTH_ERROR;
+    ondemand::array array;
+    if (auto err = value.get_array().get(array)) return err;
+    for (auto element : array) {
+      ondemand::value inner;
+      if (auto err = element.get(inner)) return err;
+      if (auto err = Skip(inner, depth + 1)) return err;
+    }
+  }
+  return simdjson::SUCCESS;
+}
+
+// A value inside the one at `outer`.
+Cursor Within(const Cursor& outer, ondemand::value value) {
+  Cursor inner;
+  inner.value = value;
+  inner.depth = outer.depth + 1;
+  inner.broken = outer.broken;
+  return inner;
+}
+
+template <class F>
+decltype(auto) On(Cursor& at, F&& step) {
+  if (at.document != nullptr) return step(*at.document);
+  return step(at.value);
+}
+
+// The status of a text found not to be JSON: what the caller returns, unread.
+Status Broken(Cursor& at, simdjson::error_code err) {
+  *at.broken = err;
+  return Error{};
+}
+
+// The value at `at` as a token: a scalar is read, an object or an array only named.
+Status Peek(Cursor& at, Token& token) {
+  if (at.read) {
+    token = at.token;
+    return std::nullopt;
+  }
+  if (auto err = On(at, [&token](auto& value) { return Scalar(value, token); })) {
+    return Broken(at, err);
+  }
+  return std::nullopt;
+}
+
+// A value that is not what the member takes: its contents are checked, and it is reported.
+Status Mismatch(Cursor& at, const Token& token, std::string_view want) {
+  if (token.Opens()) {
+    if (auto err = On(at, [&at](auto& value) { return Skip(value, at.depth); })) {
+      return Broken(at, err);
+    }
+  }
+  return TypeError(token, want);
+}
+
+// The value at `at` when it is null or opens contents of the kind `want` (left unread);
+// anything else is checked and reported as not `name`.
+Status Contents(Cursor& at, Token& token, Token::Kind want, std::string_view name) {
+  if (auto err = Peek(at, token)) return err;
+  if (token.kind == Token::kNull || token.kind == want) return std::nullopt;
+  return Mismatch(at, token, name);
+}
+
+template <class V>
+Status ReadFields(V& value, Cursor& at, void* record, const FieldEntry* fields, std::size_t count) {
+  if (at.depth == simdjson::DEFAULT_MAX_DEPTH) return Broken(at, simdjson::DEPTH_ERROR);
+  ondemand::object object;
+  if (auto err = value.get_object().get(object)) return Broken(at, err);
+  Status failed;
+  for (auto result : object) {
+    ondemand::field field;
+    if (auto err = std::move(result).get(field)) return Broken(at, err);
+    std::string_view key;
+    if (auto err = KeyOf(field, key)) return Broken(at, err);
+    const FieldEntry* entry = failed ? nullptr : FindField(fields, count, key);
+    if (entry == nullptr) {
+      if (auto err = Skip(field.value(), at.depth + 1)) return Broken(at, err);
+      continue;
+    }
+    Cursor inner = Within(at, field.value());
+    if (Status err = entry->read(inner, entry->member(record), entry->flags)) {
+      if (*at.broken) return err;
+      failed = FieldError(entry->key, *err);
+    }
+  }
+  return failed;
+}
+
+template <class V>
+Status ReadElements(V& value, Cursor& at, void* list, Status (*element)(Cursor&, void*),
+                    void (*close)(void*)) {
+  if (at.depth == simdjson::DEFAULT_MAX_DEPTH) return Broken(at, simdjson::DEPTH_ERROR);
+  ondemand::array array;
+  if (auto err = value.get_array().get(array)) return Broken(at, err);
+  Status failed;
+  for (auto result : array) {
+    Cursor inner = Within(at, {});
+    if (auto err = result.get(inner.value)) return Broken(at, err);
+    if (failed) {
+      if (auto err = Skip(inner.value, inner.depth)) return Broken(at, err);
+    } else if (Status err = element(inner, list)) {
+      if (*at.broken) return err;
+      failed = std::move(err);
+    }
+  }
+  if (failed) return failed;
+  if (close != nullptr) close(list);
+  return std::nullopt;
+}
+
+template <class V>
+Status ReadEntries(V& value, Cursor& at, void* map,
+                   Status (*entry)(Cursor&, void*, const std::string&)) {
+  if (at.depth == simdjson::DEFAULT_MAX_DEPTH) return Broken(at, simdjson::DEPTH_ERROR);
+  ondemand::object object;
+  if (auto err = value.get_object().get(object)) return Broken(at, err);
+  Status failed;
+  std::string key;
+  for (auto result : object) {
+    ondemand::field field;
+    if (auto err = std::move(result).get(field)) return Broken(at, err);
+    std::string_view name;
+    if (auto err = KeyOf(field, name)) return Broken(at, err);
+    Cursor inner = Within(at, field.value());
+    if (failed) {
+      if (auto err = Skip(inner.value, inner.depth)) return Broken(at, err);
+      continue;
+    }
+    key.assign(name);
+    if (Status err = entry(inner, map, key)) {
+      if (*at.broken) return err;
+      failed = std::move(err);
+    }
+  }
+  return failed;
 }
 
 }  // namespace
 
-Status Read(Source body, Slot root, bool& wellFormed) {
+Status Read(Source body, ReadFn root, void* target, bool& wellFormed) {
   std::string_view text = body.text;
   std::size_t room = body.room;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte order mark
@@ -348,7 +383,6 @@ Status Read(Source body, Slot root, bool& wellFormed) {
     copy = simdjson::padded_string(text);
     padded = copy;
   }
-  Reader reader(root);
   ondemand::parser parser;
   ondemand::document document;
   simdjson::error_code err = parser.iterate(padded).get(document);
@@ -356,29 +390,34 @@ Status Read(Source body, Slot root, bool& wellFormed) {
     wellFormed = false;
     return SyntaxError(err, text, PlaceOf(err, text));
   }
-  Walker walker(reader);
-  err = walker.Walk(document, 0);
+  Cursor at;
+  at.document = &document;
+  at.broken = &err;
+  Status status;
+  if (root != nullptr) {
+    status = root(at, target, 0);
+  } else {
+    err = Skip(document, 0);
+  }
   // Past the last value the document has no current location.
-  const char* at = nullptr;
-  bool inside = !document.current_location().get(at);
+  const char* place = nullptr;
+  bool inside = !document.current_location().get(place);
   if (!err && inside) err = simdjson::TRAILING_CONTENT;
   if (err) {
     // A text cut short is reported where it ends, not where the library noticed.
     bool cut = err == simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
-    std::size_t offset = inside && !cut ? at - padded.data() : text.size();
+    std::size_t offset = inside && !cut ? place - padded.data() : text.size();
     wellFormed = false;
     return SyntaxError(err, text, std::min(offset, text.size()));
   }
   wellFormed = true;
-  return reader.Error();
+  return status;
 }
 
-Error TypeError(const Token& token, std::string_view want) {
-  return Error{"json: cannot decode " + std::string(TypeName(token)) + " into " +
-               std::string(want)};
-}
-
-Status ReadText(const Token& token, std::string& out, unsigned flags) {
+Status ReadText(Cursor& at, std::string& out, unsigned flags) {
+  Token token;
+  if (auto err = Peek(at, token)) return err;
+  if (token.kind == Token::kNull) return std::nullopt;
   if (flags & kNumberText) {
     switch (token.kind) {
       case Token::kInteger:
@@ -391,25 +430,116 @@ Status ReadText(const Token& token, std::string& out, unsigned flags) {
         out = nlohmann::json(token.number).dump();
         break;
       default:
-        return TypeError(token, "a number");
+        return Mismatch(at, token, "a number");
     }
     return std::nullopt;
   }
-  if (token.kind != Token::kText) return TypeError(token, "a text");
+  if (token.kind != Token::kText) return Mismatch(at, token, "a text");
   out.assign(token.text);
   return std::nullopt;
 }
 
-Status ReadInteger(const Token& token, std::int64_t& out, std::int64_t min, std::int64_t max) {
-  bool fits = false;
+Status ReadFlag(Cursor& at, bool& out) {
+  Token token;
+  if (auto err = Peek(at, token)) return err;
+  if (token.kind == Token::kNull) return std::nullopt;
+  if (token.kind != Token::kFlag) return Mismatch(at, token, "a flag");
+  out = token.flag;
+  return std::nullopt;
+}
+
+Status ReadInteger(Cursor& at, std::int64_t min, std::int64_t max, std::int64_t& out, bool& read) {
+  // Most integers are plain ones of 64 bits, which the library reads on their own much faster
+  // than any number; it reads nothing when the value is something else.
+  Token token;
+  if (at.document == nullptr && !at.read && !at.value.get_int64().get(token.integer)) {
+    read = token.integer >= min && token.integer <= max;
+    if (read) out = token.integer;
+    token.kind = Token::kInteger;
+    return read ? Status() : TypeError(token, "an integer");
+  }
+  if (auto err = Peek(at, token)) return err;
+  if (token.kind == Token::kNull) return std::nullopt;
   if (token.kind == Token::kUnsigned) {
-    fits = token.natural <= static_cast<std::uint64_t>(max);
+    read = token.natural <= static_cast<std::uint64_t>(max);
     out = static_cast<std::int64_t>(token.natural);
   } else if (token.kind == Token::kInteger) {
+    read = token.integer >= min && token.integer <= max;
     out = token.integer;
-    fits = out >= min && out <= max;
   }
-  return fits ? Status() : TypeError(token, "an integer");
+  return read ? Status() : Mismatch(at, token, "an integer");
+}
+
+Status ReadNumber(Cursor& at, double& out, bool& read) {
+  Token token;
+  if (auto err = Peek(at, token)) return err;
+  read = true;
+  if (token.kind == Token::kInteger) {
+    out = static_cast<double>(token.integer);
+  } else if (token.kind == Token::kUnsigned) {
+    out = static_cast<double>(token.natural);
+  } else if (token.kind == Token::kFloat) {
+    out = token.number;
+  } else {
+    read = false;
+    if (token.kind != Token::kNull) return Mismatch(at, token, "a number");
+  }
+  return std::nullopt;
+}
+
+Status ReadNull(Cursor& at, bool& null) {
+  if (at.read) {
+    null = at.token.kind == Token::kNull;
+    return std::nullopt;
+  }
+  ondemand::json_type type{};
+  if (auto err = On(at, [&type](auto& value) { return value.type().get(type); })) {
+    return Broken(at, err);
+  }
+  null = type == ondemand::json_type::null;
+  Token token;
+  return null ? Peek(at, token) : std::nullopt;
+}
+
+bool Opens(Cursor& at, bool array) {
+  if (at.read) return false;
+  ondemand::json_type type{};
+  if (On(at, [&type](auto& value) { return value.type().get(type); })) return false;
+  return type == (array ? ondemand::json_type::array : ondemand::json_type::object);
+}
+
+Status ReadStart(Cursor& at) {
+  if (auto err = Peek(at, at.token)) return err;
+  if (!at.token.Opens()) {
+    at.read = true;
+  } else if (at.depth == simdjson::DEFAULT_MAX_DEPTH) {
+    return Broken(at, simdjson::DEPTH_ERROR);
+  }
+  return std::nullopt;
+}
+
+Status ReadRecord(Cursor& at, void* record, const FieldEntry* fields, std::size_t count) {
+  Token token;
+  if (auto err = Contents(at, token, Token::kObject, "a record")) return err;
+  if (token.kind == Token::kNull) return std::nullopt;
+  return On(at, [&](auto& value) { return ReadFields(value, at, record, fields, count); });
+}
+
+Status ReadList(Cursor& at, void* list, void (*clear)(void* list),
+                Status (*element)(Cursor& at, void* list), void (*close)(void* list)) {
+  Token token;
+  if (auto err = Contents(at, token, Token::kArray, "a list")) return err;
+  if (token.kind == Token::kNull) return std::nullopt;
+  clear(list);
+  return On(at, [&](auto& value) { return ReadElements(value, at, list, element, close); });
+}
+
+Status ReadMap(Cursor& at, void* map,
+               Status (*entry)(Cursor& at, void* map, const std::string& key)) {
+  Token token;
+  if (auto err = Contents(at, token, Token::kObject, "a map")) return err;
+  if (token.kind == Token::kNull) return std::nullopt;
+  return On(at, [&](auto& value) { return ReadEntries(value, at, map, entry); });
 }
 
 }  // namespace sdk::json::detail

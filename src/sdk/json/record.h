@@ -101,27 +101,12 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
-// One value as the reader meets it: a scalar, or the start of an object or an array whose
-// contents follow.
-struct Token {
-  enum Kind : unsigned char { kNull, kFlag, kInteger, kUnsigned, kFloat, kText, kObject, kArray };
-  explicit Token(Kind k = kNull) : kind(k) {}
+// A value where the reader stands in the text; what it is, only the reader knows.
+struct Cursor;
 
-  Kind kind;
-  bool flag = false;
-  std::int64_t integer = 0;
-  std::uint64_t natural = 0;
-  double number = 0;
-  std::string_view text;
-
-  bool Opens() const { return kind == kObject || kind == kArray; }
-};
-
-struct Frame;
-
-// Reads `token` into the member at `target`. When the token opens an object or an array that
-// the member takes, fills `frame` with where its contents go.
-using ReadFn = Status (*)(void* target, unsigned flags, const Token& token, Frame& frame);
+// Reads the value at `at` into the member at `target`. Any error returned leaves the value read
+// past, the rest of the text still to be checked by the caller.
+using ReadFn = Status (*)(Cursor& at, void* target, unsigned flags);
 
 // A record's field as the reader uses it.
 struct FieldEntry {
@@ -131,42 +116,33 @@ struct FieldEntry {
   void* (*member)(void* record);
 };
 
-// Where the next value goes; no `read` skips it.
-struct Slot {
-  ReadFn read = nullptr;
-  void* target = nullptr;
-  unsigned flags = 0;
-};
+// Reads the JSON text `body` into `target` with `root` (none: only checks it); `wellFormed`
+// tells whether it was JSON.
+Status Read(Source body, ReadFn root, void* target, bool& wellFormed);
 
-// An object or an array being read into a record, a list or a map.
-struct Frame {
-  enum Kind : unsigned char { kRecord, kList, kMap };
-  Kind kind = kRecord;
-  void* target = nullptr;
-  Slot slot;  // a record: the member of the last key; a list: every element
-  // A record: its fields, and the key of the one being read, for error texts.
-  const FieldEntry* fields = nullptr;
-  std::size_t fieldCount = 0;
-  std::string_view field;
-  // A map: the last key, and how an entry is read.
-  std::string key;
-  Status (*readEntry)(void* map, const std::string& key, const Token& token,
-                      Frame& frame) = nullptr;
-  // A list or a map: leaves out the element being read when it turns out wrong.
-  void (*drop)(void* target, const std::string& key) = nullptr;
-  // Called when the object or array ends.
-  void (*close)(void* target) = nullptr;
-};
-
-// Reads the JSON text `body` into the value of `root`; `wellFormed` tells whether it was JSON.
-Status Read(Source body, Slot root, bool& wellFormed);
-
-Error TypeError(const Token& token, std::string_view want);
-Status ReadText(const Token& token, std::string& out, unsigned flags);
-Status ReadInteger(const Token& token, std::int64_t& out, std::int64_t min, std::int64_t max);
+// The reader's steps for one value at `at`. A null leaves the target as it is; `read` tells
+// whether a value was read.
+Status ReadText(Cursor& at, std::string& out, unsigned flags);
+Status ReadFlag(Cursor& at, bool& out);
+Status ReadInteger(Cursor& at, std::int64_t min, std::int64_t max, std::int64_t& out, bool& read);
+Status ReadNumber(Cursor& at, double& out, bool& read);
+// Reads a null, or nothing when the value is something else.
+Status ReadNull(Cursor& at, bool& null);
+// Reads the value at `at` as far as the library checks it before its contents: an object or
+// an array up to its opening, a scalar whole (kept for the step that reads it).
+Status ReadStart(Cursor& at);
+// Whether the value at `at` is an object (or, with `array`, an array); nothing is read.
+bool Opens(Cursor& at, bool array);
+Status ReadRecord(Cursor& at, void* record, const FieldEntry* fields, std::size_t count);
+// Empties the list with `clear` once the value turns out a list, then reads every element with
+// `element`; `close`, when given, once the list has been read whole.
+Status ReadList(Cursor& at, void* list, void (*clear)(void* list),
+                Status (*element)(Cursor& at, void* list), void (*close)(void* list));
+Status ReadMap(Cursor& at, void* map,
+               Status (*entry)(Cursor& at, void* map, const std::string& key));
 
 template <class T>
-Status ReadValue(void* target, unsigned flags, const Token& token, Frame& frame);
+Status ReadValue(Cursor& at, void* target, unsigned flags);
 
 template <class F>
 struct MemberOf;
@@ -196,24 +172,27 @@ struct FieldTable {
   static constexpr auto entries = Make(std::make_index_sequence<std::tuple_size_v<Fields>>());
 };
 
-// The token that opens the contents of a T: an array for a list, an object for a map or a
-// record; none for the others.
+// Whether the value at `at` opens the contents of a T: an array for a list, an object for a
+// map or a record; never for the others.
 template <class T>
-constexpr Token::Kind OpenedBy() {
-  if constexpr (IsVector<T>::value) return Token::kArray;
-  if constexpr (IsMap<T>::value || Record<T>) return Token::kObject;
-  return Token::kNull;
+bool OpensContentsOf(Cursor& at) {
+  if constexpr (IsVector<T>::value) return Opens(at, true);
+  if constexpr (IsMap<T>::value || Record<T>) return Opens(at, false);
+  return false;
 }
 
-// Reads `token` as a new value and gives it to `place` once read. A value whose contents
-// follow is placed first and filled as they arrive.
-template <class T, class Place>
-Status ReadNew(const Token& token, unsigned flags, Frame& frame, Place place) {
-  if constexpr (OpenedBy<T>() != Token::kNull) {
-    if (token.kind == OpenedBy<T>()) return ReadValue<T>(&place(T{}), flags, token, frame);
+// Reads the value at `at` as a new T and gives it to `place` once read. A T whose contents
+// follow is placed first and filled where it lies; when its contents turn out wrong, `drop`
+// takes it out again.
+template <class T, class Place, class Drop>
+Status ReadNew(Cursor& at, unsigned flags, Place place, Drop drop) {
+  if (OpensContentsOf<T>(at)) {
+    Status err = ReadValue<T>(at, &place(T{}), flags);
+    if (err) drop();
+    return err;
   }
   T item{};
-  if (auto err = ReadValue<T>(&item, flags, token, frame)) return err;
+  if (auto err = ReadValue<T>(at, &item, flags)) return err;
   place(std::move(item));
   return std::nullopt;
 }
@@ -229,18 +208,24 @@ void HandOverLast(void* list) {
 }
 
 template <class L>
-Status ReadElement(void* list, unsigned, const Token& token, Frame& frame) {
+void ClearList(void* list) {
+  static_cast<L*>(list)->clear();
+}
+
+template <class L>
+Status ReadElement(Cursor& at, void* list) {
   using T = typename L::value_type;
   L& elements = *static_cast<L*>(list);
   if constexpr (IsStream<L>::value) {
     if (elements.each && !elements.empty()) {
-      // The element before (the one read last) is whole: it is handed over, and the next is
-      // read into its place, made new by copying rather than by building, so that its lists
-      // and texts keep their storage from one element to the next.
+      // The element before (the one read last) is whole: once the next one starts well, it is
+      // handed over, and the next is read into its place, made new by copying rather than by
+      // building, so that its lists and texts keep their storage from one element to the next.
+      if (auto err = ReadStart(at)) return err;
       static const T fresh{};
       elements.each(std::move(elements.back()));
       elements.back() = fresh;
-      Status err = ReadValue<T>(&elements.back(), 0, token, frame);
+      Status err = ReadValue<T>(at, &elements.back(), 0);
       if (err) elements.pop_back();
       return err;
     }
@@ -248,84 +233,60 @@ Status ReadElement(void* list, unsigned, const Token& token, Frame& frame) {
   // Most lists are short (broker ids, members): room for four at the first element gives
   // them one allocation rather than one for each doubling.
   if (elements.capacity() == 0) elements.reserve(4);
-  return ReadNew<T>(token, 0, frame, [&elements](auto&& item) -> decltype(auto) {
-    return elements.emplace_back(std::move(item));
-  });
+  return ReadNew<T>(
+      at, 0,
+      [&elements](auto&& item) -> decltype(auto) { return elements.emplace_back(std::move(item)); },
+      [&elements] { elements.pop_back(); });
 }
 
 template <class M>
-Status ReadEntry(void* map, const std::string& key, const Token& token, Frame& frame) {
-  return ReadNew<typename M::mapped_type>(token, 0, frame, [&](auto&& item) -> decltype(auto) {
-    return (*static_cast<M*>(map))[key] = std::move(item);
-  });
-}
-
-template <class L>
-void DropElement(void* list, const std::string&) {
-  static_cast<L*>(list)->pop_back();
-}
-
-template <class M>
-void DropEntry(void* map, const std::string& key) {
-  static_cast<M*>(map)->erase(key);
+Status ReadEntry(Cursor& at, void* map, const std::string& key) {
+  M& entries = *static_cast<M*>(map);
+  return ReadNew<typename M::mapped_type>(
+      at, 0, [&](auto&& item) -> decltype(auto) { return entries[key] = std::move(item); },
+      [&] { entries.erase(key); });
 }
 
 template <class T>
-Status ReadValue(void* target, unsigned flags, const Token& token, Frame& frame) {
+Status ReadValue(Cursor& at, void* target, unsigned flags) {
   T& out = *static_cast<T*>(target);
-  if (token.kind == Token::kNull) {
-    if constexpr (IsOptional<T>::value) out.reset();
-    return std::nullopt;
-  }
   if constexpr (std::is_same_v<T, std::string>) {
-    return ReadText(token, out, flags);
+    return ReadText(at, out, flags);
   } else if constexpr (std::is_same_v<T, bool>) {
-    if (token.kind != Token::kFlag) return TypeError(token, "a flag");
-    out = token.flag;
+    return ReadFlag(at, out);
   } else if constexpr (std::is_integral_v<T>) {
     std::int64_t n = 0;
-    if (auto err = ReadInteger(token, n, std::numeric_limits<T>::min(),
-                               static_cast<std::int64_t>(std::numeric_limits<T>::max()))) {
-      return err;
-    }
-    out = static_cast<T>(n);
+    bool read = false;
+    Status err = ReadInteger(at, std::numeric_limits<T>::min(),
+                             static_cast<std::int64_t>(std::numeric_limits<T>::max()), n, read);
+    if (read) out = static_cast<T>(n);
+    return err;
   } else if constexpr (std::is_floating_point_v<T>) {
-    if (token.kind == Token::kInteger) {
-      out = static_cast<T>(token.integer);
-    } else if (token.kind == Token::kUnsigned) {
-      out = static_cast<T>(token.natural);
-    } else if (token.kind == Token::kFloat) {
-      out = static_cast<T>(token.number);
-    } else {
-      return TypeError(token, "a number");
-    }
+    double n = 0;
+    bool read = false;
+    Status err = ReadNumber(at, n, read);
+    if (read) out = static_cast<T>(n);
+    return err;
   } else if constexpr (IsOptional<T>::value) {
+    bool null = false;
+    if (auto err = ReadNull(at, null)) return err;
+    if (null) {
+      out.reset();
+      return std::nullopt;
+    }
     using V = typename T::value_type;
-    return ReadNew<V>(token, flags, frame,
-                      [&out](V&& item) -> V& { return out.emplace(std::move(item)); });
+    return ReadNew<V>(
+        at, flags, [&out](V&& item) -> V& { return out.emplace(std::move(item)); }, [] {});
   } else if constexpr (IsVector<T>::value) {
-    if (token.kind != Token::kArray) return TypeError(token, "a list");
-    out.clear();
-    frame.kind = Frame::kList;
-    frame.target = &out;
-    frame.slot = {&ReadElement<T>, &out, 0};
-    frame.drop = &DropElement<T>;
-    if constexpr (IsStream<T>::value) frame.close = &HandOverLast<T>;
+    void (*close)(void*) = nullptr;
+    if constexpr (IsStream<T>::value) close = &HandOverLast<T>;
+    return ReadList(at, &out, &ClearList<T>, &ReadElement<T>, close);
   } else if constexpr (IsMap<T>::value) {
-    if (token.kind != Token::kObject) return TypeError(token, "a map");
-    frame.kind = Frame::kMap;
-    frame.target = &out;
-    frame.readEntry = &ReadEntry<T>;
-    frame.drop = &DropEntry<T>;
+    return ReadMap(at, &out, &ReadEntry<T>);
   } else {
     static_assert(Record<T>, "not a JSON value type");
-    if (token.kind != Token::kObject) return TypeError(token, "a record");
-    frame.kind = Frame::kRecord;
-    frame.target = &out;
-    frame.fields = FieldTable<T>::entries.data();
-    frame.fieldCount = FieldTable<T>::entries.size();
+    return ReadRecord(at, &out, FieldTable<T>::entries.data(), FieldTable<T>::entries.size());
   }
-  return std::nullopt;
 }
 
 template <class T>
@@ -399,7 +360,7 @@ template <class T>
 Status DecodeInto(Source body, T& out) {
   T before = out;
   bool wellFormed = true;
-  Status status = detail::Read(body, {&detail::ReadValue<T>, &out, 0}, wellFormed);
+  Status status = detail::Read(body, &detail::ReadValue<T>, &out, wellFormed);
   if (!wellFormed) out = std::move(before);  // what is not JSON at all changes nothing
   return status;
 }
