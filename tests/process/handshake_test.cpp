@@ -11,9 +11,9 @@
 namespace testing_orvel {
 namespace {
 
-using json = nlohmann::ordered_json;
+using nlohmann::ordered_json;
 
-std::vector<std::string> CommandNames(const json& meta) {
+std::vector<std::string> CommandNames(const ordered_json& meta) {
   std::vector<std::string> names;
   for (const auto& c : meta["Commands"]) names.push_back(c["Name"]);
   return names;
@@ -38,7 +38,7 @@ TEST(Handshake, PublicModeRecordIsExact) {
       << r.out.substr(0, 400);
   EXPECT_NE(r.out.find(R"("SDKVersion":{"Major":0,"Minor":2,"Build":1}})"), std::string::npos);
 
-  json meta = json::parse(r.out);
+  ordered_json meta = ordered_json::parse(r.out);
   EXPECT_EQ(CommandNames(meta),
             (std::vector<std::string>{"init", "cluster", "broker", "broker-config", "topics",
                                       "topic", "topic-create", "topic-delete", "topic-update",
@@ -56,14 +56,14 @@ TEST(Handshake, PrivateModeListsEveryCommandWithFlags) {
   home.WriteHostConfig({{"CloudName", "Hoxa"}});  // letter case decides: this is private mode
   auto r = RunOrvel(home, {"SendMetadata"});
   ASSERT_EQ(r.status, 0) << r.err;
-  json meta = json::parse(r.out);
+  ordered_json meta = ordered_json::parse(r.out);
   auto names = CommandNames(meta);
   ASSERT_EQ(names.size(), 38u);
   EXPECT_EQ(names.front(), "init");
   EXPECT_EQ(names.back(), "connector-config-vesk-source");
 
-  const json* init = nullptr;
-  const json* topics = nullptr;
+  const ordered_json* init = nullptr;
+  const ordered_json* topics = nullptr;
   for (const auto& c : meta["Commands"]) {
     if (c["Name"] == "init") init = &c;
     if (c["Name"] == "topics") topics = &c;
@@ -94,7 +94,7 @@ TEST(Handshake, EachModeSendsItsGoldenRecord) {
     home.WriteHostConfig({{"CloudName", mode.cloudName}});
     auto r = RunOrvel(home, {"SendMetadata"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string got = json::parse(r.out).dump(2) + "\n";
+    const std::string got = ordered_json::parse(r.out).dump(2) + "\n";
     const std::filesystem::path golden =
         std::filesystem::path(SOURCE_DIR) / "tests/golden" / mode.file;
     if (const char* update = std::getenv("ORVEL_UPDATE_GOLDEN"); update && *update == '1') {

@@ -18,6 +18,8 @@
 #include <thread>
 #include <utility>
 
+#include "rcapi/server.h"
+
 namespace testing_orvel {
 namespace fs = std::filesystem;
 
@@ -320,5 +322,7 @@ pid_t StartOrvel(const TempHome& home, const std::vector<std::string>& args) {
   if (rc != 0) throw std::runtime_error("cannot start " + program);
   return pid;
 }
+
+std::string LongLivedBearerToken() { return "Bearer " + rcapi::MakeJWT(R"({"exp":4102444800})"); }
 
 }  // namespace testing_orvel

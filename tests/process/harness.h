@@ -101,4 +101,10 @@ ProcessResult RunOrvel(const TempHome& home, const std::vector<std::string>& arg
 // returns at once; the caller waits for it or kills it.
 pid_t StartOrvel(const TempHome& home, const std::vector<std::string>& args);
 
+// The user agent of the plug-in's requests.
+inline constexpr const char* kUserAgent = "Hoxa CLI orvel plugin 1.0.0 (1905130650)";
+
+// "Bearer " and an IAM token that expires in 2100.
+std::string LongLivedBearerToken();
+
 }  // namespace testing_orvel

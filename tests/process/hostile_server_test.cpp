@@ -30,8 +30,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-const std::string kToken = "Bearer " + rcapi::MakeJWT(R"({"exp":4102444800})");  // year 2100
-
 // A server made of handlers, on a free port of 127.0.0.1, for the length of a test.
 class LocalServer {
  public:
@@ -85,7 +83,7 @@ double SecondsSince(Clock::time_point start) {
 
 void WritePublicHost(const TempHome& home, const std::string& iamEndpoint, int httpTimeout) {
   home.WriteHostConfig({{"CloudName", "hoxa"},
-                        {"IAMToken", kToken},
+                        {"IAMToken", LongLivedBearerToken()},
                         {"IAMRefreshToken", "refresh-0"},
                         {"IAMEndpoint", iamEndpoint},
                         {"HTTPTimeout", httpTimeout},

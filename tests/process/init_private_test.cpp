@@ -20,7 +20,7 @@ namespace {
 
 using nlohmann::json;
 
-const std::string kToken = "t0k3n";
+const std::string kKubeToken = "t0k3n";
 constexpr int kUnused = 31999;  // a node port nothing listens on
 
 std::string Base64(const std::string& in) {
@@ -68,11 +68,12 @@ class InitPrivate : public ::testing::Test {
   // kubeconfig for it that trusts its CA and sends that token.
   void StartKube(std::vector<kubeapi::Service> services, kubeapi::Options options = {}) {
     options.services = std::move(services);
-    if (options.token.empty() && options.clientCAPem.empty()) options.token = kToken;
+    if (options.token.empty() && options.clientCAPem.empty()) options.token = kKubeToken;
     std::string error;
     kube_ = kubeapi::Server::Start(std::move(options), error);
     ASSERT_TRUE(kube_) << error;
-    WriteKubeconfig("certificate-authority-data: " + Base64(kube_->CAPem()), "token: " + kToken);
+    WriteKubeconfig("certificate-authority-data: " + Base64(kube_->CAPem()),
+                    "token: " + kKubeToken);
   }
 
   void WriteKubeconfig(const std::string& cluster, const std::string& user) {
@@ -287,9 +288,10 @@ TEST_F(InitPrivate, KubeconfigForms) {
     std::function<std::pair<std::string, std::string>(const kubeapi::Server&)> kubeconfig;
     bool listed;
   } cases[] = {
-      {"bearer token", [](auto& o) { o.token = kToken; },
+      {"bearer token", [](auto& o) { o.token = kKubeToken; },
        [](const auto& s) {
-         return std::pair{"certificate-authority-data: " + Base64(s.CAPem()), "token: " + kToken};
+         return std::pair{"certificate-authority-data: " + Base64(s.CAPem()),
+                          "token: " + kKubeToken};
        },
        true},
       {"client certificate", [&](auto& o) { o.clientCAPem = clientCA.certPem; },
@@ -299,19 +301,19 @@ TEST_F(InitPrivate, KubeconfigForms) {
                               ", client-key-data: " + Base64(alice.keyPem)};
        },
        true},
-      {"insecure skip of verification", [](auto& o) { o.token = kToken; },
+      {"insecure skip of verification", [](auto& o) { o.token = kKubeToken; },
        [](const auto&) {
-         return std::pair{std::string("insecure-skip-tls-verify: true"), "token: " + kToken};
+         return std::pair{std::string("insecure-skip-tls-verify: true"), "token: " + kKubeToken};
        },
        true},
-      {"server not trusted", [](auto& o) { o.token = kToken; },
+      {"server not trusted", [](auto& o) { o.token = kKubeToken; },
        [](const auto&) {
          return std::pair{
              "certificate-authority-data: " + Base64(standin::MakeCA("other-ca").certPem),
-             "token: " + kToken};
+             "token: " + kKubeToken};
        },
        false},
-      {"token refused", [](auto& o) { o.token = kToken; },
+      {"token refused", [](auto& o) { o.token = kKubeToken; },
        [](const auto& s) {
          return std::pair{"certificate-authority-data: " + Base64(s.CAPem()),
                           std::string("token: stale")};

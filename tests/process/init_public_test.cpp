@@ -13,8 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-const std::string kToken = "Bearer " + rcapi::MakeJWT(R"({"exp":4102444800})");  // year 2100
-
 std::string Failure(const std::string& message) { return "FAILED\n" + message + "\n\n"; }
 
 class InitPublic : public ::testing::Test {
@@ -33,7 +31,7 @@ class InitPublic : public ::testing::Test {
     // "iam.localhost" and "resource-controller.localhost" both name this machine.
     std::string iam = rc_ ? "http://iam.localhost:" + std::to_string(rc_->Port()) : "";
     home_.WriteHostConfig({{"CloudName", "hoxa"},
-                           {"IAMToken", kToken},
+                           {"IAMToken", LongLivedBearerToken()},
                            {"IAMRefreshToken", "refresh-0"},
                            {"IAMEndpoint", iam},
                            {"APIEndpoint", apiEndpoint},
@@ -43,8 +41,11 @@ class InitPublic : public ::testing::Test {
   void StartAccount(std::vector<rcapi::Instance> instances, std::vector<rcapi::Key> keys,
                     int perPage = 20,
                     const std::string& apiEndpoint = "https://api.cloud.example") {
-    rc_ = std::make_unique<rcapi::Server>(rcapi::Options{
-        .perPage = perPage, .accessToken = kToken.substr(7), .instances = instances, .keys = keys});
+    rc_ = std::make_unique<rcapi::Server>(
+        rcapi::Options{.perPage = perPage,
+                       .accessToken = LongLivedBearerToken().substr(7),
+                       .instances = instances,
+                       .keys = keys});
     ASSERT_EQ(rc_->Start(), std::nullopt);
     WriteHost(apiEndpoint);
   }
@@ -109,7 +110,7 @@ TEST_P(GivenAddress, IsCheckedThenStored) {
       EXPECT_EQ(request.headers.count("authorization"), 0u);
       EXPECT_EQ(request.headers.count("user-agent"), 0u);
     } else {
-      EXPECT_EQ(request.Header("authorization"), kToken);
+      EXPECT_EQ(request.Header("authorization"), LongLivedBearerToken());
     }
   }
 }
@@ -162,7 +163,7 @@ TEST_F(InitPublic, OneInstanceOneKeyNeedsNoQuestion) {
                              "/v2/resource_keys?resource_id=rid-prod"}));
   for (const auto& request : rc_->Requests()) {
     EXPECT_TRUE(request.Header("host").starts_with("resource-controller.localhost:"));
-    EXPECT_EQ(request.Header("authorization"), kToken);
+    EXPECT_EQ(request.Header("authorization"), LongLivedBearerToken());
   }
   // Neither life nor access of a key's address is checked.
   EXPECT_TRUE(admin_->Requests().empty());

@@ -160,7 +160,7 @@ TEST_F(KubectlTest, InitUsesKubeconfigsWrittenByKubectl) {
 }
 
 // The second column of the table row whose first column is `label`; "" without one.
-std::string Cell(const std::string& out, const std::string& label) {
+std::string LastCell(const std::string& out, const std::string& label) {
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {
     if (!line.starts_with(label)) continue;
@@ -249,8 +249,8 @@ TEST_F(KubectlTest, KubectlAndInitSelectTheSameServices) {
     EXPECT_EQ(r.err, "");
     const bool asks = c.release.empty() && listed.size() > 1;
     EXPECT_EQ(Choices(r.out), asks ? listed : std::vector<std::string>{}) << r.out;
-    EXPECT_EQ(Cell(r.out, "Helm release:"), listed.back());
-    EXPECT_EQ(Cell(r.out, "Namespace:"), lastNamespace);
+    EXPECT_EQ(LastCell(r.out, "Helm release:"), listed.back());
+    EXPECT_EQ(LastCell(r.out, "Namespace:"), lastNamespace);
   }
 }
 

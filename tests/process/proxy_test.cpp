@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The admin API over HTTP and HTTPS, a proxy that forwards and one that refuses every client.
-struct Stage {
+struct ProxyStage {
   TempHome dir;
   adminapi::Server http{{.seed = 3}};
   adminapi::Server https{{.tls = true, .seed = 3}};
@@ -56,11 +56,11 @@ struct ProxyCase {
   std::vector<std::string> failure{};  // texts on standard error; empty when the run succeeds
 };
 
-using Proxy = StagedSuite<Stage, ProxyCase>;
+using Proxy = StagedSuite<ProxyStage, ProxyCase>;
 
 TEST_P(Proxy, TopicsListing) {
   ASSERT_EQ(StartError(), std::nullopt);
-  const Stage& stage = GetStage();
+  const ProxyStage& stage = GetStage();
   const ProxyCase& c = GetParam();
   TempHome home;
   home.WriteHostConfig({{"CloudName", "private"}});

@@ -11,7 +11,7 @@ namespace {
 using orvel::api::NewRCAPIClient;
 using orvel::api::RCAPIClient;
 
-constexpr const char* kUserAgent = "Hoxa CLI orvel plugin 1.0.0 (1905130650)";
+using testing_orvel::kUserAgent;
 constexpr const char* kKeysPath = "/v2/resource_keys";
 
 std::vector<rcapi::Key> Keys(int n) {

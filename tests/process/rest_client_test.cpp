@@ -18,6 +18,7 @@
 #include "plugin/models/groups.h"
 #include "plugin/models/topics.h"
 #include "plugin/ovlog/ovlog.h"
+#include "process/harness.h"
 #include "sdk/terminal/color.h"
 
 namespace {
@@ -25,7 +26,7 @@ namespace {
 using orvel::api::apiClient;
 using sdk::rest::Client;
 
-constexpr const char* kUserAgent = "Hoxa CLI orvel plugin 1.0.0 (1905130650)";
+using testing_orvel::kUserAgent;
 
 class AdminAPITest : public testing::Test {
  protected:

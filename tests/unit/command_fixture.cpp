@@ -27,6 +27,12 @@ std::string LongLivedIAMToken() {
          ".x";
 }
 
+StubResponse JSONBody(const nlohmann::json& body, int status) {
+  return {.status = status, .body = body.dump()};
+}
+
+std::string Failure(const std::string& message) { return "FAILED\n" + message + "\n\n"; }
+
 CommandTest::CommandTest()
     : iamToken(LongLivedIAMToken()),
       tarnixHome_("TARNIX_HOME", (home_.path() / "tarnix").string()) {

@@ -61,4 +61,10 @@ class CommandTest : public testing::Test {
 // "Bearer " and a token that expires in 2100.
 std::string LongLivedIAMToken();
 
+// An answer of `status` carrying `body`.
+StubResponse JSONBody(const nlohmann::json& body, int status = 200);
+
+// What a failed command writes to standard error for `message`.
+std::string Failure(const std::string& message);
+
 }  // namespace testing_orvel

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "collected_errors.h"
 #include "sdk/configuration/config_helpers.h"
 #include "sdk/configuration/core_config.h"
 #include "sdk/plugin/plugin_context.h"
@@ -13,14 +14,6 @@ namespace {
 using namespace testing_support;
 using sdk::configuration::CoreConfig;
 using Json = nlohmann::ordered_json;
-
-// Collects what the configuration reports instead of ending the process.
-struct Errors {
-  std::vector<std::string> seen;
-  sdk::configuration::ErrorHandler handler() {
-    return [this](const sdk::Error& e) { seen.push_back(e.message); };
-  }
-};
 
 TEST(ConfigDir, ResolvesFromEnvironmentAndExistingDirectories) {
   struct Case {
@@ -81,7 +74,7 @@ TEST(CoreConfig, BadContentGoesToHandlerAndFileStaysUnchanged) {
     TempDir tmp;
     fs::path file = tmp.path() / "config.json";
     WriteFile(file, content);
-    Errors errors;
+    CollectedErrors errors;
     CoreConfig config(file, errors.handler());
 
     EXPECT_EQ(config.CloudName(), "") << content;
@@ -111,7 +104,7 @@ TEST(CoreConfig, TokenWriteBackKeepsEveryOtherKey) {
   })");
   WriteFile(file, original.dump());
   fs::permissions(file, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
-  Errors errors;
+  CollectedErrors errors;
   {
     CoreConfig config(file, errors.handler());
     EXPECT_EQ(config.IAMToken(), "Bearer old");
@@ -150,7 +143,7 @@ TEST(PluginContext, TraceEnvironmentOverridesFile) {
     auto value = [](const char* v) { return v ? std::optional<std::string>(v) : std::nullopt; };
     ScopedEnv hoxa("HOXA_TRACE", value(c.hoxa));
     ScopedEnv verdane("VERDANE_TRACE", value(c.verdane));
-    Errors errors;
+    CollectedErrors errors;
     sdk::plugin::PluginContext ctx(tmp.path(), "orvel", errors.handler());
     EXPECT_EQ(ctx.Trace(), c.expected);
   }
@@ -171,7 +164,7 @@ TEST(CoreConfig, APIEndpointFromOlderPlatformFileBeforeSdk011) {
     WriteFile(tmp.path() / "config.json",
               Json{{"SDKVersion", c.sdkVersion}, {"APIEndpoint", "https://main"}}.dump());
     WriteFile(tmp.path() / ".cf" / "config.json", R"({"Target": "https://older"})");
-    Errors errors;
+    CollectedErrors errors;
     CoreConfig config(tmp.path() / "config.json", errors.handler());
     EXPECT_EQ(config.APIEndpoint(), c.expected) << c.sdkVersion;
     EXPECT_TRUE(errors.seen.empty());
@@ -181,7 +174,7 @@ TEST(CoreConfig, APIEndpointFromOlderPlatformFileBeforeSdk011) {
 TEST(CoreConfig, MissingOlderPlatformFileIsCreatedEmpty) {
   TempDir tmp;
   WriteFile(tmp.path() / "config.json", R"({"SDKVersion": "0.0.9", "APIEndpoint": "x"})");
-  Errors errors;
+  CollectedErrors errors;
   CoreConfig config(tmp.path() / "config.json", errors.handler());
   EXPECT_EQ(config.APIEndpoint(), "");
   EXPECT_EQ(Json::parse(ReadFile(tmp.path() / ".cf" / "config.json"))["Target"], "");

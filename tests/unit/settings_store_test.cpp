@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "collected_errors.h"
 #include "sdk/plugin/plugin_config.h"
 #include "temp_files_and_env.h"
 
@@ -12,20 +13,13 @@ namespace {
 using namespace testing_support;
 using sdk::plugin::PluginConfig;
 
-struct Errors {
-  std::vector<std::string> seen;
-  sdk::configuration::ErrorHandler handler() {
-    return [this](const sdk::Error& e) { seen.push_back(e.message); };
-  }
-};
-
 TEST(PluginConfig, GetStringConvertsScalarsAndRejectsStructures) {
   TempDir tmp;
   fs::path file = tmp.path() / "config.json";
   WriteFile(file,
             R"({"s": "abc", "t": true, "f": false, "n": 42, "port": 9092, "neg": -7,
                 "x": 1.5, "nil": null, "o": {"a": 1}, "l": [1]})");
-  Errors errors;
+  CollectedErrors errors;
   PluginConfig store(file, errors.handler());
   struct Case {
     const char* key;
@@ -65,7 +59,7 @@ TEST(PluginConfig, GetStringConvertsScalarsAndRejectsStructures) {
 TEST(PluginConfig, SetRewritesFileOwnerOnlyInNewDirectory) {
   TempDir tmp;
   fs::path dir = tmp.path() / "plugins" / "orvel";
-  Errors errors;
+  CollectedErrors errors;
   PluginConfig store(dir / "config.json", errors.handler());
   ASSERT_FALSE(store.Set("api-url", "https://admin:8443"));
   ASSERT_FALSE(store.Set("namespace", "es"));
@@ -100,7 +94,7 @@ TEST(PluginConfig, InvalidFileReportedOnceAndNeverOverwritten) {
   fs::path file = tmp.path() / "config.json";
   const std::string content = "{\"api-url\": \"https://x\",";
   WriteFile(file, content);
-  Errors errors;
+  CollectedErrors errors;
   PluginConfig store(file, errors.handler());
 
   EXPECT_FALSE(store.Exists("api-url"));

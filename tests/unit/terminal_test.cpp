@@ -210,7 +210,7 @@ PromptOptions Options(Switches s) {
 }
 
 template <class T>
-struct Outcome {
+struct PromptOutcome {
   std::string error;
   T value;
   std::string out;
@@ -218,7 +218,7 @@ struct Outcome {
 
 // Resolves one prompt "Q" over piped `input`, starting from `initial`.
 template <class T>
-Outcome<T> Resolve(PromptOptions options, T initial, const std::string& input) {
+PromptOutcome<T> Resolve(PromptOptions options, T initial, const std::string& input) {
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;

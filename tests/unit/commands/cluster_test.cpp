@@ -11,8 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-StubResponse Body(const json& body) { return {.status = 200, .body = body.dump()}; }
-
 const json kBroker1 = {{"id", 1}, {"host", "b1.local"}, {"port", 9093}, {"rack", "zone-b"}};
 const json kBroker2 = {{"id", 2}, {"host", "b2.local"}, {"port", 9093}};  // no rack
 
@@ -36,12 +34,12 @@ class ClusterTest : public CommandTest {};
 
 TEST_F(ClusterTest, ControllerBrokersAndDefaults) {
   http.Register("GET", "/admin/cluster",
-                Body({{"id", "c-1"},
-                      {"controller", kBroker1},
-                      {"brokers", {kBroker1, kBroker2}},
-                      {"configs",
-                       {{{"name", "log.retention.ms"}, {"value", "1000"}},
-                        {{"name", "ssl.key.password"}, {"is_sensitive", true}}}}}));
+                JSONBody({{"id", "c-1"},
+                          {"controller", kBroker1},
+                          {"brokers", {kBroker1, kBroker2}},
+                          {"configs",
+                           {{{"name", "log.retention.ms"}, {"value", "1000"}},
+                            {{"name", "ssl.key.password"}, {"is_sensitive", true}}}}}));
   auto r = Run({"cluster"});
   ASSERT_EQ(r.err, "");
   EXPECT_EQ(r.out,
@@ -63,7 +61,7 @@ TEST_F(ClusterTest, ControllerBrokersAndDefaults) {
 
 TEST_F(ClusterTest, WithoutDefaultsEndsWithoutOk) {
   http.Register("GET", "/admin/cluster",
-                Body({{"id", "c-1"}, {"controller", kBroker1}, {"brokers", {kBroker1}}}));
+                JSONBody({{"id", "c-1"}, {"controller", kBroker1}, {"brokers", {kBroker1}}}));
   auto r = Run({"cluster"});
   EXPECT_TRUE(r.out.ends_with("zone-b   \n No cluster-wide dynamic configurations found. \n"))
       << r.out;
@@ -101,7 +99,7 @@ TEST_F(ClusterTest, BrokerIdFromFlagElseFirstArgument) {
       {{"broker"}, nullptr},
   };
   for (const char* id : {"0", "2", "3"}) {
-    http.Register("GET", std::string("/admin/brokers/") + id, Body(kBroker1));
+    http.Register("GET", std::string("/admin/brokers/") + id, JSONBody(kBroker1));
   }
   std::size_t requestCount = 0;
   for (const Case& c : cases) {
@@ -121,7 +119,7 @@ TEST_F(ClusterTest, BrokerIdFromFlagElseFirstArgument) {
 TEST_F(ClusterTest, BrokerDetails) {
   json broker = kBroker2;
   broker["configs"] = {{{"name", "log.retention.ms"}, {"value", "1000"}}};
-  http.Register("GET", "/admin/brokers/2", Body(broker));
+  http.Register("GET", "/admin/brokers/2", JSONBody(broker));
   auto r = Run({"broker", "2"});
   ASSERT_EQ(r.err, "");
   EXPECT_EQ(r.out,
@@ -144,8 +142,8 @@ class ClusterConfigTest : public CommandTest {};
 
 TEST_F(ClusterConfigTest, ShowsTheClusterDefaults) {
   http.Register("GET", "/admin/cluster",
-                {Body({{"configs", {{{"name", "log.retention.ms"}, {"value", "1000"}}}}}),
-                 Body({{"id", "c-1"}})});
+                {JSONBody({{"configs", {{{"name", "log.retention.ms"}, {"value", "1000"}}}}}),
+                 JSONBody({{"id", "c-1"}})});
   // The static switch alone changes nothing: a display, no warning or question.
   auto r = Run({"cluster-config", "--static-config-all-brokers"});
   EXPECT_EQ(r.err, "");
@@ -210,7 +208,7 @@ TEST_F(ClusterConfigTest, MalformedOptionFailsBeforeTheQuestion) {
 class BrokerConfigTest : public CommandTest {};
 
 TEST_F(BrokerConfigTest, BothLayoutsMarkDefaultsAndAskForTheVerboseForm) {
-  http.Register("GET", "/admin/brokers/1/configs", Body(kBrokerConfigs), 2);
+  http.Register("GET", "/admin/brokers/1/configs", JSONBody(kBrokerConfigs), 2);
   auto brief = Run({"broker-config", "1"});
   EXPECT_EQ(brief.err, "");
   EXPECT_EQ(brief.out,

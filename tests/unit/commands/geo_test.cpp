@@ -13,15 +13,9 @@ using nlohmann::json;
 
 constexpr const char* kDestinations = "/georeplication/destinationclusters";
 
-StubResponse Body(const json& body, int status = 200) {
-  return {.status = status, .body = body.dump()};
-}
-
 StubResponse ErrorBody(int status, const std::string& message) {
-  return Body({{"error_code", status}, {"message", message}}, status);
+  return JSONBody({{"error_code", status}, {"message", message}}, status);
 }
-
-std::string Failure(const std::string& message) { return "FAILED\n" + message + "\n\n"; }
 
 std::string APIFailure(int status, const std::string& message) {
   return Failure("Orvel API request failed:\nError response from server. Status code: " +
@@ -51,7 +45,7 @@ class GeoTest : public CommandTest {
 };
 
 TEST_F(GeoTest, ClustersAreListedInResponseOrder) {
-  http.Register("GET", kDestinations, {Body({"west", "east"}), Body(json::array())});
+  http.Register("GET", kDestinations, {JSONBody({"west", "east"}), JSONBody(json::array())});
   auto r = Run({"geo-clusters"});
   ASSERT_EQ(r.err, "");
   EXPECT_EQ(r.out, "Destination cluster ID   \nwest   \neast   \nOK\n");
@@ -91,13 +85,13 @@ TEST_F(GeoTest, JsonIsTheBodyAsReceivedWithoutOk) {
 
 TEST_F(GeoTest, ClusterDetailsWithItsGeoReplicators) {
   http.Register("GET", std::string(kDestinations) + "/west",
-                Body({{"name", "West"},
-                      {"id", "west"},
-                      {"api_address", "https://west:8443"},
-                      {"skip_ssl_validation", true},
-                      {"georeplicators",
-                       {Replicator("orders", "RUNNING"),
-                        {{"name", "bare"}, {"destination_topic_name", "bare"}}}}}));
+                JSONBody({{"name", "West"},
+                          {"id", "west"},
+                          {"api_address", "https://west:8443"},
+                          {"skip_ssl_validation", true},
+                          {"georeplicators",
+                           {Replicator("orders", "RUNNING"),
+                            {{"name", "bare"}, {"destination_topic_name", "bare"}}}}}));
   auto r = Run({"geo-cluster", "--destination", "west"});
   ASSERT_EQ(r.err, "");
   EXPECT_EQ(r.out,
@@ -114,7 +108,7 @@ TEST_F(GeoTest, ClusterDetailsWithItsGeoReplicators) {
 
 TEST_F(GeoTest, ClusterWithoutGeoReplicatorsShowsTheirHeaderOnly) {
   http.Register("GET", std::string(kDestinations) + "/a%20b%2Fc",
-                Body({{"id", "a b/c"}, {"api_address", "https://x"}}));
+                JSONBody({{"id", "a b/c"}, {"api_address", "https://x"}}));
   auto r = Run({"geo-cluster", "-d", "a b/c"});
   ASSERT_EQ(r.err, "");
   EXPECT_TRUE(
@@ -164,7 +158,7 @@ TEST_F(GeoTest, AddChecksItsFlagsInOrder) {
 }
 
 TEST_F(GeoTest, AddAcceptsOnlyAbsoluteHttpAddressesWithAHost) {
-  http.RegisterRepeatable("POST", kDestinations, Body({{"id", "d1"}}, 201));
+  http.RegisterRepeatable("POST", kDestinations, JSONBody({{"id", "d1"}}, 201));
   const char* valid[] = {
       "https://dest.example", "HTTPS://dest.example:8443",      "Http://10.0.0.1:80/api/v1",
       "http://[::1]:8080",    "https://u:p@dest.example/",      "https://dest.example/a%20b?x=%zz",
@@ -205,7 +199,8 @@ TEST_F(GeoTest, AddAcceptsOnlyAbsoluteHttpAddressesWithAHost) {
 
 TEST_F(GeoTest, AddSendsTheRecordAndPrintsTheNewIdButNeverTheKey) {
   http.Register("POST", kDestinations,
-                Body({{"name", "east"}, {"id", "dest-7"}, {"api_address", "https://e"}}, 201), 2);
+                JSONBody({{"name", "east"}, {"id", "dest-7"}, {"api_address", "https://e"}}, 201),
+                2);
   auto plain = Run({"geo-cluster-add", "--api-address", "https://e", "--api-key", "SECRET-KEY"});
   auto full = Run({"geo-cluster-add", "-r", "https://e", "-k", "SECRET-KEY", "-n", "east <&>",
                    "--skip-ssl-validation"});
@@ -241,7 +236,7 @@ TEST_F(GeoTest, AddFailureHidesTheKeyTheServerQuoted) {
 TEST_F(GeoTest, ApiKeyPrintsTheArgumentsForAddingThisCluster) {
   http.Register(
       "POST", "/georeplication/apikey",
-      Body({{"name", "x7k2q"}, {"api_address", "https://me:8443"}, {"api_key", "K-1"}}, 201));
+      JSONBody({{"name", "x7k2q"}, {"api_address", "https://me:8443"}, {"api_key", "K-1"}}, 201));
   auto r = Run({"geo-cluster-apikey"});
   ASSERT_EQ(r.err, "");
   EXPECT_EQ(r.out,
@@ -275,7 +270,7 @@ TEST_F(GeoTest, CreateChecksItsFlagsInOrder) {
 
 TEST_F(GeoTest, CreateSplitsTheTopicsAndSendsTheModeAsTyped) {
   http.RegisterRepeatable("POST", std::string(kDestinations) + "/west/georeplicators",
-                          Body(json::array(), 201));
+                          JSONBody(json::array(), 201));
   struct Case {
     std::vector<std::string> flags;
     std::string body;
@@ -300,8 +295,8 @@ TEST_F(GeoTest, CreateSplitsTheTopicsAndSendsTheModeAsTyped) {
 
 TEST_F(GeoTest, CreatePrintsTheNewGeoReplicators) {
   http.Register("POST", std::string(kDestinations) + "/west/georeplicators",
-                {Body({Replicator("a", "RUNNING"), Replicator("bb", "RUNNING")}, 201),
-                 Body(json::array(), 201), ErrorBody(404, "Topic 'zz' does not exist.")});
+                {JSONBody({Replicator("a", "RUNNING"), Replicator("bb", "RUNNING")}, 201),
+                 JSONBody(json::array(), 201), ErrorBody(404, "Topic 'zz' does not exist.")});
   auto r = Run({"geo-replicator-create", "-d", "west", "-t", "a,bb"});
   ASSERT_EQ(r.err, "");
   EXPECT_EQ(r.out,

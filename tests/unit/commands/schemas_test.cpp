@@ -27,7 +27,7 @@ StubResponse Answer(int status, const std::string& body) {
                      {"Content-Length", {std::to_string(body.size())}}}};
 }
 
-StubResponse ErrorBody(int code, const std::string& message) {
+StubResponse ErrorAnswer(int code, const std::string& message) {
   return Answer(code, json{{"error_code", code}, {"message", message}}.dump());
 }
 
@@ -146,7 +146,7 @@ TEST_F(SchemasTest, JsonPrintsTheBodyAsReceived) {
 }
 
 TEST_F(SchemasTest, MissingSchemaFailsAndSaysNoneWereFound) {
-  http.Register("GET", "/schemas/nope", ErrorBody(404, "Schema 'nope' does not exist."));
+  http.Register("GET", "/schemas/nope", ErrorAnswer(404, "Schema 'nope' does not exist."));
   auto r = Run({"schemas", "nope"});
   EXPECT_EQ(r.err, kFailed +
                        "Error response from server. Status code: 404. Schema 'nope' does not "
@@ -280,7 +280,7 @@ TEST_F(SchemasTest, UnreadableEmptyOrInvalidFilesAreRefusedBeforeSending) {
 
 TEST_F(SchemasTest, AddToAMissingSchemaSuggestsCreate) {
   http.Register("POST", "/schemas/orders/versions",
-                ErrorBody(404, "Schema 'orders' does not exist."));
+                ErrorAnswer(404, "Schema 'orders' does not exist."));
   auto r = Run({"schema-add", File("orders.avsc")});
   EXPECT_EQ(r.err, kFailed +
                        "Error response from server. Status code: 404. Schema 'orders' does not "
@@ -292,8 +292,9 @@ TEST_F(SchemasTest, AddToAMissingSchemaSuggestsCreate) {
 }
 
 TEST_F(SchemasTest, RefusedDefinitionIsVerifiedToShowTheFindings) {
-  http.Register("POST", "/schemas",
-                {ErrorBody(400, "not valid"), ErrorBody(400, "not valid: a record needs fields")});
+  http.Register(
+      "POST", "/schemas",
+      {ErrorAnswer(400, "not valid"), ErrorAnswer(400, "not valid: a record needs fields")});
   auto r = Run({"schema-add", "--create", "--version", "2", File("orders.avsc")});
   EXPECT_EQ(r.err, kFailed + "Error response from server. Status code: 400. not valid\n\n" +
                        kFailed +
@@ -351,7 +352,7 @@ TEST_F(SchemasTest, InteractiveNoAddsAVersionAndUnreadableAnswersStop) {
 TEST_F(SchemasTest, VerifyShowsTheVerdict) {
   const std::string report = "{\n  \"valid\": true,\n  \"path\": \"C:\\\\new\"\n}";
   http.Register("POST", "/schemas/orders/versions", Answer(200, json(report).dump()), 2);
-  http.Register("POST", "/schemas", ErrorBody(409, "Schema 'orders' already exists."));
+  http.Register("POST", "/schemas", ErrorAnswer(409, "Schema 'orders' already exists."));
   const std::string file = File("orders.avsc");
 
   EXPECT_EQ(Run({"schema-verify", file}).out, "Schema is valid\nOK\n");
@@ -368,7 +369,7 @@ TEST_F(SchemasTest, VerifyShowsTheVerdict) {
 }
 
 TEST_F(SchemasTest, VerifyOfAMissingSchemaSuggestsCreate) {
-  http.Register("POST", "/schemas/orders/versions", ErrorBody(404, "no such schema"));
+  http.Register("POST", "/schemas/orders/versions", ErrorAnswer(404, "no such schema"));
   auto r = Run({"schema-verify", File("orders.avsc")});
   EXPECT_EQ(r.out,
             "Schema 'orders' is not in the registry, did you mean to use --create to add or "
@@ -415,7 +416,7 @@ TEST_F(SchemasTest, RemoveNeedsANameAndReportsRefusals) {
     EXPECT_EQ(r.err, "FAILED\nThe schema name has not been set\n\n");
   }
   EXPECT_TRUE(http.Requests().empty());
-  http.Register("DELETE", "/schemas/orders", ErrorBody(404, "Schema 'orders' does not exist."));
+  http.Register("DELETE", "/schemas/orders", ErrorAnswer(404, "Schema 'orders' does not exist."));
   auto r = Run({"schema-remove", "orders", "--force"});
   EXPECT_EQ(r.err, kFailed +
                        "Error response from server. Status code: 404. Schema 'orders' does not "
@@ -426,7 +427,7 @@ TEST_F(SchemasTest, RemoveNeedsANameAndReportsRefusals) {
 TEST_F(SchemasTest, TraceLogsRequestsWithoutTheCredential) {
   std::ostringstream log;
   orvel::ovlog::SetOutput(log);
-  http.Register("POST", "/schemas/orders/versions", ErrorBody(404, "gone"));
+  http.Register("POST", "/schemas/orders/versions", ErrorAnswer(404, "gone"));
   http.Register("GET", "/schemas", Answer(200, "[]"));
   const std::string file = File("orders.avsc");
   Run({"schema-add", "--trace", "info", file});

@@ -367,8 +367,6 @@ struct Colours {
   ~Colours() { sdk::terminal::SetColorsEnabled(false); }
 };
 
-std::string Failure(const std::string& message) { return "FAILED\n" + message + "\n\n"; }
-
 const std::string kReplicaError =
     "A replica assignment could not be parsed. An assignment should be in the form "
     "'PARTITION_ID=BROKER_ID:BROKER_ID:...' where all partition ids and broker ids are integers";
