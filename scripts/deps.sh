@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libraries the executable links in that Debian does not ship in the form it needs,
 # from Debian's source packages, into a prefix kept in the cache, and prints the prefix:
-#   scripts/deps.sh          simdjson as a static archive: Debian ships it as a shared library
-#                            only, which brings the shared C++ runtime into every start.
+#   scripts/deps.sh          simdjson and fmt as static archives: Debian ships them as shared
+#                            libraries only, and simdjson's brings the shared C++ runtime into
+#                            every start.
 #   scripts/deps.sh windows  for MinGW-w64: libcurl with Schannel and nghttp2, yaml-cpp, utf8proc,
 #                            fmt, simdjson, GoogleTest, with the patches of scripts/mingw-patches/,
 #                            and the header-only nlohmann JSON from the Linux package.
@@ -19,7 +20,7 @@ case $platform in
 linux)
   prefix=$cache/linux-$(sha256sum <scripts/deps.sh | cut -c1-12)
   toolchain=()
-  sources=(simdjson)
+  sources=(simdjson fmtlib)
   ;;
 windows)
   toolchain_file=$PWD/cmake/mingw-w64-x86_64.cmake
@@ -82,9 +83,11 @@ build() {
   install -D -m 644 "$dir/debian/copyright" "$prefix/share/doc/$name/copyright"
 }
 build_simdjson() { build simdjson "$(src simdjson)" -DSIMDJSON_DEVELOPER_MODE=OFF; }
+build_fmt() { build fmt "$(src fmtlib)" -DFMT_DOC=OFF -DFMT_TEST=OFF; }
 
 if [ "$platform" = linux ]; then
   build_simdjson
+  build_fmt
 else
   for patch in scripts/mingw-patches/*.patch; do
     name=$(basename "$patch")
@@ -105,7 +108,7 @@ else
   build yaml-cpp "$(src yaml-cpp)" -DYAML_CPP_BUILD_TESTS=OFF -DYAML_CPP_BUILD_TOOLS=OFF \
     -DYAML_CPP_BUILD_CONTRIB=OFF -DYAML_BUILD_SHARED_LIBS=OFF
   build utf8proc "$(src utf8proc)"
-  build fmt "$(src fmtlib)" -DFMT_DOC=OFF -DFMT_TEST=OFF
+  build_fmt
   build_simdjson
   build googletest "$(src googletest)" -DCMAKE_CXX_STANDARD=20 -DBUILD_GMOCK=ON
 
