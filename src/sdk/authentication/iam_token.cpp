@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sdk/json/json.h"
+
 namespace sdk::authentication {
 namespace {
 
@@ -78,8 +80,9 @@ IAMTokenInfo NewIAMTokenInfo(std::string_view token) {
   if (second == std::string_view::npos) return {};
   std::string payload;
   if (!Base64URLDecode(token.substr(first + 1, second - first - 1), payload)) return {};
-  auto claims = nlohmann::json::parse(payload, nullptr, false);
-  if (claims.is_discarded() || !claims.is_object()) return {};
+  auto parsed = json::ParseJSON(payload);
+  if (!parsed || !parsed->is_object()) return {};
+  const nlohmann::json& claims = *parsed;
   IAMTokenInfo info;
   if (auto exp = claims.find("exp"); exp != claims.end()) {
     if (!exp->is_number_integer()) return {};
