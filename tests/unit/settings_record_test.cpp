@@ -129,6 +129,11 @@ TEST_F(TarnisConfigTest, ConfigJsonOverridesTopLevelKeysAndPathsDescend) {
   EXPECT_EQ(GetTarnisConfigValue("nested.b"), std::nullopt);  // replaced, not merged
   EXPECT_EQ(GetTarnisConfigValue("nested.a.deep.more"), std::nullopt);
   EXPECT_EQ(GetTarnisConfigValue("cluster-name"), std::nullopt);
+  // The typed readers take a value of their type only.
+  EXPECT_EQ(orvel::config::GetTarnisText("access-token"), "new");
+  EXPECT_EQ(orvel::config::GetTarnisText("SSLDisabled"), std::nullopt);
+  EXPECT_EQ(orvel::config::GetTarnisBool("SSLDisabled"), true);
+  EXPECT_EQ(orvel::config::GetTarnisBool("access-token"), std::nullopt);
 }
 
 TEST_F(TarnisConfigTest, ErrorsLeaveThePreviousConfigurationInstalled) {

@@ -2,8 +2,6 @@
 
 #include <iostream>
 
-#include <nlohmann/json.hpp>
-
 #include "plugin/api/api_client.h"
 #include "plugin/config/config.h"
 #include "plugin/mode.h"
@@ -17,19 +15,6 @@ std::unique_ptr<sdk::trace::Printer>& Trace() {
   return printer;
 }
 
-// A value of the private platform configuration, when it has the expected type.
-template <class T>
-std::optional<T> TarnisValue(std::string_view key) {
-  auto value = config::GetTarnisConfigValue(key);
-  if (!value) return std::nullopt;
-  if constexpr (std::is_same_v<T, bool>) {
-    if (!value->is_boolean()) return std::nullopt;
-  } else {
-    if (!value->is_string()) return std::nullopt;
-  }
-  return value->get<T>();
-}
-
 }  // namespace
 
 sdk::rest::Options NewHTTPClient(sdk::plugin::PluginContext& context) {
@@ -39,7 +24,7 @@ sdk::rest::Options NewHTTPClient(sdk::plugin::PluginContext& context) {
   // Only an explicit "true" turns verification off; an unreadable setting keeps it on.
   bool sslDisabled = IsPublicName(context.CloudName())
                          ? context.IsSSLDisabled()
-                         : TarnisValue<bool>("SSLDisabled").value_or(false);
+                         : config::GetTarnisBool("SSLDisabled").value_or(false);
   return sdk::rest::Options{.verifyTLS = !sslDisabled,
                             .timeoutSeconds = static_cast<long>(context.HTTPTimeout()),
                             .trace = Trace().get()};
@@ -51,7 +36,7 @@ std::unique_ptr<APIClient> NewAPIClientFromConfig(const std::string& endpoint,
   std::string authorization;
   if (publicMode) {
     authorization = context.IAMToken();
-  } else if (auto token = TarnisValue<std::string>("access-token")) {
+  } else if (auto token = config::GetTarnisText("access-token")) {
     authorization = "Bearer " + *token;
   }
   sdk::rest::Client client(NewHTTPClient(context),

@@ -1,5 +1,6 @@
 #include "plugin/config/config.h"
 
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -121,6 +122,19 @@ nlohmann::json& installedTarnisConfig() {
   return installed;
 }
 
+// A value of the private platform configuration when it has the type T (bool or text).
+template <class T>
+std::optional<T> tarnisValue(std::string_view key) {
+  auto value = GetTarnisConfigValue(key);
+  if (!value) return std::nullopt;
+  if constexpr (std::is_same_v<T, bool>) {
+    if (!value->is_boolean()) return std::nullopt;
+  } else {
+    if (!value->is_string()) return std::nullopt;
+  }
+  return value->get<T>();
+}
+
 }  // namespace
 
 Config ReadPluginConfig(const sdk::cli::CommandLine& cli, sdk::plugin::PluginConfig& store,
@@ -224,5 +238,10 @@ std::optional<nlohmann::json> GetTarnisConfigValue(std::string_view key) {
     start = dot + 1;
   }
 }
+
+std::optional<std::string> GetTarnisText(std::string_view key) {
+  return tarnisValue<std::string>(key);
+}
+std::optional<bool> GetTarnisBool(std::string_view key) { return tarnisValue<bool>(key); }
 
 }  // namespace orvel::config

@@ -120,5 +120,8 @@ const nlohmann::json& TarnisConfig();
 
 // A value of the loaded private platform configuration; "a.b" descends into object "a".
 std::optional<nlohmann::json> GetTarnisConfigValue(std::string_view key);
+// The same value when it is text (a boolean); a value of another type counts as missing.
+std::optional<std::string> GetTarnisText(std::string_view key);
+std::optional<bool> GetTarnisBool(std::string_view key);
 
 }  // namespace orvel::config

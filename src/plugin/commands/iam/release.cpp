@@ -9,17 +9,6 @@
 #include "plugin/i18n/i18n.h"
 
 namespace orvel {
-namespace {
-
-// A text value of the private platform configuration; a value of another type counts as
-// missing.
-std::optional<std::string> tarnisText(std::string_view key) {
-  auto value = config::GetTarnisConfigValue(key);
-  if (!value || !value->is_string()) return std::nullopt;
-  return value->get<std::string>();
-}
-
-}  // namespace
 
 std::optional<Release> CheckRelease(sdk::terminal::UI& ui, const config::Config& settings,
                                     ReleaseChecks checks) {
@@ -36,11 +25,11 @@ std::optional<Release> CheckRelease(sdk::terminal::UI& ui, const config::Config&
     return fail("IAM-ADD-RELEASE-TO-TEAM_TARNIS_CONFIG_PROBLEM",
                 {{"Error", address.error().message}});
   }
-  auto clusterName = tarnisText("cluster-name");
+  auto clusterName = config::GetTarnisText("cluster-name");
   if (!clusterName || (clusterName->empty() && !checks.emptyClusterName)) {
     return fail("IAM-ADD-RELEASE-TO-TEAM_NO_CLUSTER_NAME");
   }
-  auto accessToken = tarnisText("access-token");
+  auto accessToken = config::GetTarnisText("access-token");
   if (checks.accessToken && !accessToken) return fail("IAM-ADD-RELEASE-TO-TEAM_NO_ACCESS_TOKEN");
   if (settings.Namespace.empty()) return fail("IAM-ADD-RELEASE-TO-TEAM_NO_NAMESPACE");
   if (settings.HelmRelease.empty()) return fail("IAM-ADD-RELEASE-TO-TEAM_NO_HELM_RELEASE");
