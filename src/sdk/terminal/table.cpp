@@ -44,11 +44,9 @@ std::size_t UnicodeWidth(std::string_view text) {
   return width;
 }
 
-}  // namespace
-
-std::size_t DisplayWidth(std::string_view text) {
-  // Printable ASCII, by far the most common cell, takes one column a byte. Eight bytes are
-  // looked at together while eight are left.
+// Whether `text` is printable ASCII, by far the most common cell: one line, one column a byte,
+// nothing to escape. Eight bytes are looked at together while eight are left.
+bool Printable(std::string_view text) {
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   const char* p = text.data();
   const char* end = p + text.size();
@@ -56,12 +54,18 @@ std::size_t DisplayWidth(std::string_view text) {
     std::uint64_t w = 0;
     std::memcpy(&w, p, 8);
     // The high bit of a byte below 0x20 or above 0x7e (bytes past such a byte may be marked too).
-    if ((((w - kOnes * 0x20) & ~w) | (w + kOnes) | w) & (kOnes * 0x80)) return UnicodeWidth(text);
+    if ((((w - kOnes * 0x20) & ~w) | (w + kOnes) | w) & (kOnes * 0x80)) return false;
   }
   for (; p != end; ++p) {
-    if (*p < 0x20 || *p > 0x7e) return UnicodeWidth(text);
+    if (*p < 0x20 || *p > 0x7e) return false;
   }
-  return text.size();
+  return true;
+}
+
+}  // namespace
+
+std::size_t DisplayWidth(std::string_view text) {
+  return Printable(text) ? text.size() : UnicodeWidth(text);
 }
 
 Table::Table(std::ostream& out, std::vector<std::string> headers)
@@ -140,12 +144,13 @@ std::size_t Table::addRow(bool escape) {
     std::size_t width = 0;
     for (std::size_t column = 0; column < rest_.size(); ++column) {
       std::string_view& rest = rest_[column];
-      auto nl = rest.find('\n');
+      bool printable = Printable(rest);
+      auto nl = printable ? std::string_view::npos : rest.find('\n');
       std::string_view line = rest.substr(0, nl);
       if (column > 0 && line == previous) {
         row_ += static_cast<char>(kSame);
       } else {
-        width = DisplayWidth(line);
+        width = printable ? line.size() : DisplayWidth(line);
         // A control character takes no column, so only a line narrower than its bytes has one.
         if (escape && width != line.size()) {
           escaped = EscapeControls(line);
