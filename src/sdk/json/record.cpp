@@ -451,13 +451,18 @@ Status ReadFlag(Cursor& at, bool& out) {
 Status ReadInteger(Cursor& at, std::int64_t min, std::int64_t max, std::int64_t& out, bool& read) {
   // Most integers are plain ones of 64 bits, which the library reads on their own much faster
   // than any number; it reads nothing when the value is something else.
-  Token token;
-  if (at.document == nullptr && !at.read && !at.value.get_int64().get(token.integer)) {
-    read = token.integer >= min && token.integer <= max;
-    if (read) out = token.integer;
-    token.kind = Token::kInteger;
-    return read ? Status() : TypeError(token, "an integer");
+  std::int64_t n = 0;
+  if (at.document == nullptr && !at.read && !at.value.get_int64().get(n)) {
+    read = n >= min && n <= max;
+    if (read) {
+      out = n;
+      return std::nullopt;
+    }
+    Token number;
+    number.kind = Token::kInteger;
+    return TypeError(number, "an integer");
   }
+  Token token;
   if (auto err = Peek(at, token)) return err;
   if (token.kind == Token::kNull) return std::nullopt;
   if (token.kind == Token::kUnsigned) {
