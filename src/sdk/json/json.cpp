@@ -120,6 +120,11 @@ Expected<nlohmann::json> ParseJSON(std::string_view text) {
   }
 }
 
+Status CheckJSON(std::string_view text) {
+  if (auto parsed = ParseJSON(text); !parsed) return parsed.error();
+  return std::nullopt;
+}
+
 std::string ParseErrorText(const std::exception& e) {
   std::string what = e.what();
   if (auto end = what.find("] "); what.starts_with("[json.") && end != std::string::npos) {

@@ -34,6 +34,8 @@ std::size_t UTF8Prefix(std::string_view text);
 
 // A parse failure gives the position and the kind of error, never the text read.
 Expected<nlohmann::json> ParseJSON(std::string_view text);
+// Whether `text` parses: the failure of ParseJSON, for a file that only checks a text.
+Status CheckJSON(std::string_view text);
 
 // The text of a parser exception without its "[json.exception...]" tag and without the
 // input it quotes ("; last read: '...'"), which can be part of a token or password.

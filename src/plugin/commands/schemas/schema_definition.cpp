@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
 #include "plugin/commands/utils/trace.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/ovlog/ovlog.h"
@@ -70,8 +68,8 @@ sdk::Expected<std::string> ReadDefinition(const std::string& file) {
   if (content->find_first_not_of(" \t\r\n") == std::string::npos) {
     return sdk::Error{path.string() + " is empty"};
   }
-  if (auto parsed = sdk::json::ParseJSON(*content); !parsed) {
-    return sdk::Error{path.string() + " is not JSON: " + parsed.error().message};
+  if (auto err = sdk::json::CheckJSON(*content)) {
+    return sdk::Error{path.string() + " is not JSON: " + err->message};
   }
   return content;
 }
