@@ -256,6 +256,8 @@ TEST(RecordDecode, ReaderAcceptsWhatTheParserAccepts) {
       R"({"a":[1,-0,0.5,-2.5E+3,1e-2,18446744073709551616,true,false,null],"b":{}})",
       R"([ "x\"\\\/\b\f\n\r\t\u00e9\uD83D\uDE00", "é😀", {"k" : [ [ ] , { } ] } ] )",
       R"({"a key longer than two words":"a text of plain bytes, then é and \n"})",
+      "false   ",  // a whole text of one literal, with spaces after it
+      "true \r\n\t",
   };
   const char bytes[] = {'{', '}', '[', ']', ',', ':', '"', '\\', '0',    '1',    '-',    '+',   '.',
                         'e', 'E', 'u', 'D', 't', 'n', ' ', '\n', '\x01', '\x80', '\xC3', '\xff'};

@@ -200,6 +200,17 @@ simdjson::error_code Scalar(V& value, Token& token) {
       return TextOf(value, token.text);
     case ondemand::json_type::boolean:
       token.kind = Token::kFlag;
+      if constexpr (std::is_same_v<V, ondemand::document>) {
+        // The library takes "false" with any bytes after it, up to the next space or
+        // punctuation, for a whole text of false.
+        std::string_view raw;
+        if (!value.raw_json_token().get(raw)) {
+          std::string_view word = raw.substr(0, raw.find_first_of(" \t\n\r[]{},:\""));
+          if (word != "true" && word != "false") {
+            return word.starts_with('t') ? simdjson::T_ATOM_ERROR : simdjson::F_ATOM_ERROR;
+          }
+        }
+      }
       if (auto err = value.get_bool().get(token.flag)) return LiteralError(err, value);
       return simdjson::SUCCESS;
     case ondemand::json_type::null: {
@@ -375,12 +386,16 @@ Status Read(Source body, ReadFn root, void* target, bool& wellFormed) {
   std::string_view text = body.text;
   std::size_t room = body.room;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte order mark
+  // The spaces after the last value mean nothing, and the library refuses a whole text of true
+  // or false with three or more of them: it is given the text without them. Places are still
+  // told in the whole text.
+  std::size_t end = text.find_last_not_of(" \t\n\r") + 1;  // 0 when all spaces
   // The library reads up to kPadding bytes past the text: text with that room behind it is read
   // where it lies, other text from a padded copy.
   simdjson::padded_string copy;
-  simdjson::padded_string_view padded(text.data(), text.size(), text.size() + room);
-  if (room < kPadding) {
-    copy = simdjson::padded_string(text);
+  simdjson::padded_string_view padded(text.data(), end, text.size() + room);
+  if (text.size() - end + room < kPadding) {
+    copy = simdjson::padded_string(text.substr(0, end));
     padded = copy;
   }
   ondemand::parser parser;
