@@ -4,9 +4,10 @@
 # its libFuzzer runtime); `setup.sh windows` what the Windows build needs: MinGW-w64 (posix
 # threads), its zlib, dpkg-source for the libraries built from Debian's sources, and Wine.
 set -euo pipefail
-# simdjson is built from Debian's source package by scripts/deps.sh (dpkg-dev unpacks it).
+# simdjson and fmt are built from Debian's source packages by scripts/deps.sh (dpkg-dev unpacks
+# them).
 packages=(g++ cmake ninja-build ccache pkg-config libcurl4-openssl-dev nlohmann-json3-dev
-  libyaml-cpp-dev zlib1g-dev libfmt-dev libutf8proc-dev libgtest-dev libgmock-dev
+  libyaml-cpp-dev zlib1g-dev libutf8proc-dev libgtest-dev libgmock-dev
   libcpp-httplib-dev libssl-dev openssl curl nghttp2-proxy tinyproxy tmux
   kubernetes-client dpkg-dev file lintian)
 [ "${1:-}" = fuzz ] && packages+=(clang-19 libclang-rt-19-dev)
