@@ -306,8 +306,10 @@ Status Contents(Cursor& at, Token& token, Token::Kind want, std::string_view nam
   return Mismatch(at, token, name);
 }
 
-template <class V>
-Status ReadFields(V& value, Cursor& at, void* record, const FieldEntry* fields, std::size_t count) {
+// Reads each field of the object at `value` with `read(key, inner)`. After the first error of
+// a value, the fields that follow are only checked; that error is returned.
+template <class V, class Read>
+Status ReadObject(V& value, Cursor& at, Read read) {
   if (at.depth == simdjson::DEFAULT_MAX_DEPTH) return Broken(at, simdjson::DEPTH_ERROR);
   ondemand::object object;
   if (auto err = value.get_object().get(object)) return Broken(at, err);
@@ -317,18 +319,29 @@ Status ReadFields(V& value, Cursor& at, void* record, const FieldEntry* fields, 
     if (auto err = std::move(result).get(field)) return Broken(at, err);
     std::string_view key;
     if (auto err = KeyOf(field, key)) return Broken(at, err);
-    const FieldEntry* entry = failed ? nullptr : FindField(fields, count, key);
-    if (entry == nullptr) {
-      if (auto err = Skip(field.value(), at.depth + 1)) return Broken(at, err);
-      continue;
-    }
     Cursor inner = Within(at, field.value());
-    if (Status err = entry->read(inner, entry->member(record), entry->flags)) {
+    if (failed) {
+      if (auto err = Skip(inner.value, inner.depth)) return Broken(at, err);
+    } else if (Status err = read(key, inner)) {
       if (*at.broken) return err;
-      failed = FieldError(entry->key, *err);
+      failed = std::move(err);
     }
   }
   return failed;
+}
+
+template <class V>
+Status ReadFields(V& value, Cursor& at, void* record, const FieldEntry* fields, std::size_t count) {
+  return ReadObject(value, at, [&](std::string_view key, Cursor& inner) -> Status {
+    const FieldEntry* entry = FindField(fields, count, key);
+    if (entry == nullptr) {
+      if (auto err = Skip(inner.value, inner.depth)) return Broken(at, err);
+      return std::nullopt;
+    }
+    Status err = entry->read(inner, entry->member(record), entry->flags);
+    if (err && !*at.broken) return FieldError(entry->key, *err);
+    return err;
+  });
 }
 
 template <class V>
@@ -356,28 +369,11 @@ Status ReadElements(V& value, Cursor& at, void* list, Status (*element)(Cursor&,
 template <class V>
 Status ReadEntries(V& value, Cursor& at, void* map,
                    Status (*entry)(Cursor&, void*, const std::string&)) {
-  if (at.depth == simdjson::DEFAULT_MAX_DEPTH) return Broken(at, simdjson::DEPTH_ERROR);
-  ondemand::object object;
-  if (auto err = value.get_object().get(object)) return Broken(at, err);
-  Status failed;
   std::string key;
-  for (auto result : object) {
-    ondemand::field field;
-    if (auto err = std::move(result).get(field)) return Broken(at, err);
-    std::string_view name;
-    if (auto err = KeyOf(field, name)) return Broken(at, err);
-    Cursor inner = Within(at, field.value());
-    if (failed) {
-      if (auto err = Skip(inner.value, inner.depth)) return Broken(at, err);
-      continue;
-    }
+  return ReadObject(value, at, [&](std::string_view name, Cursor& inner) {
     key.assign(name);
-    if (Status err = entry(inner, map, key)) {
-      if (*at.broken) return err;
-      failed = std::move(err);
-    }
-  }
-  return failed;
+    return entry(inner, map, key);
+  });
 }
 
 }  // namespace
